@@ -1,0 +1,414 @@
+#include "engine/storage/PrefStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/FileUtil.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Marks the file as ours, so another program's database is never taken for a store.
+constexpr int kApplicationId = 0x50525046;  // "PRPF"
+constexpr int kSchemaVersion = 1;
+
+PrefStore* g_default = nullptr;
+
+// Small RAII wrapper; finalize never fails in a way we could act on.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    bool Ok() const { return rc_ == SQLITE_OK && s_; }
+    sqlite3_stmt* get() const { return s_; }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    int rc_;
+};
+
+std::string Errmsg(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+bool Exec(sqlite3* db, const char* sql, std::string& why) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        why = msg ? msg : Errmsg(db);
+        sqlite3_free(msg);
+        return false;
+    }
+    return true;
+}
+
+// Runs a single-row pragma query; false (with why) when it fails.
+bool QueryInt(sqlite3* db, const char* sql, long long& out, std::string& why) {
+    Stmt st(db, sql);
+    if (!st.Ok() || sqlite3_step(st.get()) != SQLITE_ROW) {
+        why = Errmsg(db);
+        return false;
+    }
+    out = sqlite3_column_int64(st.get(), 0);
+    return true;
+}
+
+bool Stat(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+}  // namespace
+
+PrefStore::PrefStore() = default;
+PrefStore::~PrefStore() {
+    if (g_default == this) g_default = nullptr;
+    CloseDb();
+}
+
+PrefStore* PrefStore::Default() { return g_default; }
+void PrefStore::SetDefault(PrefStore* store) { g_default = store; }
+
+bool PrefStore::Open(const std::string& path) {
+    CloseDb();
+    path_ = path;
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = false;
+    fullWrite_ = false;
+    return OpenDb(true) != OpenOutcome::Failed;
+}
+
+void PrefStore::Close() { CloseDb(); }
+
+void PrefStore::CloseDb() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    dev_ = ino_ = 0;
+}
+
+PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
+    CloseDb();
+    bool movedAside = false;
+    for (;;) {
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            Log::Error("cannot open preference store '" + path_ + "': " + Errmsg(db_));
+            CloseDb();
+            return OpenOutcome::Failed;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 2000);
+
+        std::string why;
+        long long pages = 0;
+        bool valid = Validate(why) && QueryInt(db_, "PRAGMA page_count", pages, why);
+        if (valid && load && pages > 0) {
+            valid = LoadAll(why);
+            if (!valid) values_.clear();
+        }
+        if (!valid) {
+            if (movedAside) {  // a fresh file that still fails: give up, stay in memory
+                Log::Error("cannot create preference store '" + path_ + "': " + why);
+                CloseDb();
+                return OpenOutcome::Failed;
+            }
+            MoveAside(why);
+            movedAside = true;
+            if (FileExists(path_)) {  // could not move it
+                CloseDb();
+                return OpenOutcome::Failed;
+            }
+            continue;
+        }
+
+        // Durable commits: FULL syncs the log on every commit, so a completed
+        // Save also survives a power cut, not only a crash of the process.
+        std::string mode;
+        {
+            Stmt st(db_, "PRAGMA journal_mode=WAL");
+            if (st.Ok() && sqlite3_step(st.get()) == SQLITE_ROW) {
+                mode = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            }
+        }
+        if (mode != "wal") Log::Warning("preference store '" + path_ + "' is not in WAL mode (" + mode + ")");
+        Exec(db_, "PRAGMA synchronous=FULL", why);
+
+        bool fresh = pages == 0;
+        if (fresh) {
+            std::string sql = "BEGIN IMMEDIATE;"
+                              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                              "PRAGMA application_id=" +
+                              std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                              ";COMMIT;";
+            if (!Exec(db_, sql.c_str(), why)) {
+                std::string ignored;
+                Exec(db_, "ROLLBACK", ignored);
+                Log::Error("cannot create preference store '" + path_ + "': " + why);
+                CloseDb();
+                return OpenOutcome::Failed;
+            }
+        }
+        struct stat st {};
+        if (Stat(path_, st)) {
+            dev_ = st.st_dev;
+            ino_ = st.st_ino;
+        }
+        return fresh ? OpenOutcome::Fresh : OpenOutcome::Loaded;
+    }
+}
+
+bool PrefStore::Validate(std::string& why) {
+    long long appId = 0, pages = 0, version = 0;
+    // Any read of a file that is not a database fails here ("file is not a database").
+    if (!QueryInt(db_, "PRAGMA application_id", appId, why)) return false;
+    if (!QueryInt(db_, "PRAGMA page_count", pages, why)) return false;
+    if (pages == 0) return true;  // empty file: a store that was never written
+    if (appId != kApplicationId) {
+        why = "not a preference store (application id " + std::to_string(appId) + ")";
+        return false;
+    }
+    {
+        Stmt st(db_, "PRAGMA quick_check(1)");
+        if (!st.Ok()) {
+            why = Errmsg(db_);
+            return false;
+        }
+        int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_ROW) {
+            why = Errmsg(db_);
+            return false;
+        }
+        std::string result = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+        if (result != "ok") {
+            why = "damaged: " + result;
+            return false;
+        }
+    }
+    if (!QueryInt(db_, "PRAGMA user_version", version, why)) return false;
+    if (version != kSchemaVersion) {
+        why = "unknown store version " + std::to_string(version);
+        return false;
+    }
+    Stmt st(db_, "SELECT key, value FROM prefs LIMIT 0");
+    if (!st.Ok()) {
+        why = "wrong layout: " + Errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+bool PrefStore::LoadAll(std::string& why) {
+    Stmt st(db_, "SELECT key, value FROM prefs");
+    if (!st.Ok()) {
+        why = Errmsg(db_);
+        return false;
+    }
+    int skipped = 0;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        sqlite3_stmt* s = st.get();
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            ++skipped;
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        switch (sqlite3_column_type(s, 1)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 v = sqlite3_column_int64(s, 1);
+                if (v < INT_MIN || v > INT_MAX) {
+                    ++skipped;
+                    continue;
+                }
+                values_[key] = static_cast<int>(v);
+                break;
+            }
+            case SQLITE_FLOAT: values_[key] = static_cast<float>(sqlite3_column_double(s, 1)); break;
+            case SQLITE_TEXT: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                values_[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+                break;
+            }
+            case SQLITE_NULL:  // SQLite keeps a NaN as NULL
+                values_[key] = std::numeric_limits<float>::quiet_NaN();
+                break;
+            default: ++skipped; break;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        why = Errmsg(db_);
+        return false;
+    }
+    if (skipped > 0) {
+        Log::Warning("preference store '" + path_ + "': skipped " + std::to_string(skipped) +
+                     " entries of an unknown kind");
+    }
+    return true;
+}
+
+void PrefStore::MoveAside(const std::string& why) {
+    CloseDb();
+    std::string dest;
+    for (int n = 1;; ++n) {
+        dest = path_ + ".corrupt-" + std::to_string(n);
+        if (!FileExists(dest) && !FileExists(dest + "-wal")) break;
+    }
+    if (::rename(path_.c_str(), dest.c_str()) != 0) {
+        Log::Error("preference store '" + path_ + "' is not valid (" + why + ") and cannot be moved aside: " +
+                   std::strerror(errno));
+        return;
+    }
+    // Its log belongs to the old file; a fresh store must not replay it.
+    std::string wal = path_ + "-wal";
+    if (FileExists(wal)) ::rename(wal.c_str(), (dest + "-wal").c_str());
+    ::unlink((path_ + "-shm").c_str());
+    Log::Error("preference store '" + path_ + "' is not valid (" + why + "); moved to '" + dest +
+               "', starting with empty preferences");
+}
+
+bool PrefStore::FileStillOurs() {
+    struct stat st {};
+    return Stat(path_, st) && static_cast<unsigned long long>(st.st_dev) == dev_ &&
+           static_cast<unsigned long long>(st.st_ino) == ino_;
+}
+
+bool PrefStore::Save() {
+    if (path_.empty()) {
+        if (!HasUnsavedChanges()) return true;
+        Log::Error("cannot save preferences: the store has no file");
+        return false;
+    }
+    if (db_ && !FileStillOurs()) {
+        Log::Warning("preference store '" + path_ + "' was removed or replaced; writing it again");
+        CloseDb();
+    }
+    if (!db_) {
+        // Whatever the file holds now, memory is the truth: rewrite it all.
+        if (OpenDb(false) == OpenOutcome::Failed) {
+            Log::Error("cannot save preferences to '" + path_ + "'");
+            return false;
+        }
+        fullWrite_ = true;
+    }
+    if (!HasUnsavedChanges()) return true;
+
+    std::string why;
+    if (!WriteChanges(why)) {
+        std::string ignored;
+        Exec(db_, "ROLLBACK", ignored);
+        Log::Error("cannot save preferences to '" + path_ + "': " + why);
+        return false;
+    }
+    dirty_.clear();
+    clearAll_ = false;
+    fullWrite_ = false;
+    return true;
+}
+
+bool PrefStore::WriteChanges(std::string& why) {
+    if (!Exec(db_, "BEGIN IMMEDIATE", why)) return false;
+    if ((clearAll_ || fullWrite_) && !Exec(db_, "DELETE FROM prefs", why)) return false;
+
+    Stmt put(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
+    Stmt del(db_, "DELETE FROM prefs WHERE key = ?1");
+    if (!put.Ok() || !del.Ok()) {
+        why = Errmsg(db_);
+        return false;
+    }
+    auto write = [&](const std::string& key) {
+        auto it = values_.find(key);
+        sqlite3_stmt* s = it == values_.end() ? del.get() : put.get();
+        sqlite3_reset(s);
+        sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != values_.end()) {
+            const Value& v = it->second;
+            if (auto* i = std::get_if<int>(&v)) {
+                sqlite3_bind_int64(s, 2, *i);
+            } else if (auto* f = std::get_if<float>(&v)) {
+                sqlite3_bind_double(s, 2, *f);
+            } else {
+                const std::string& t = std::get<std::string>(v);
+                sqlite3_bind_text64(s, 2, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            why = Errmsg(db_);
+            return false;
+        }
+        return true;
+    };
+    if (fullWrite_) {
+        for (auto& [key, value] : values_) {
+            if (!write(key)) return false;
+        }
+    } else {
+        for (auto& key : dirty_) {
+            if (!write(key)) return false;
+        }
+    }
+    return Exec(db_, "COMMIT", why);
+}
+
+void PrefStore::Touch(std::string_view key) {
+    auto it = dirty_.find(key);
+    if (it == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefStore::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    Touch(key);
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    Touch(key);
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    Touch(key);
+}
+
+int PrefStore::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    auto* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    auto* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PrefStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    Touch(key);
+}
+
+void PrefStore::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// PrefStore: the key/value preference store (integers, floats, strings).
+//
+// Values live in memory; setters only mark keys dirty. Save() writes the
+// changed keys and deletions to an SQLite file in one transaction, so the
+// file always holds the state of the last completed Save, whatever happens
+// to the process or the machine. A file that is not a valid store is moved
+// aside ("<path>.corrupt-<n>") and the store starts empty. A failed Save is
+// logged, returns false and keeps its changes for the next Save.
+//
+// Type rules: a key holds one value of one type; GetInt on a key holding a
+// float or a string returns the default (likewise for the other getters).
+// Setting a key with another type replaces the value and its type.
+//
+// Not thread-safe: use it from one thread (the main loop). Nothing is saved
+// implicitly, not even on destruction: call Save().
+#pragma once
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class PrefStore {
+public:
+    PrefStore();
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // Opens (or creates) the store file and loads its values, replacing what
+    // is in memory. Returns false when no file could be opened or created:
+    // the store then works in memory and each Save retries the file.
+    bool Open(const std::string& path);
+    // Closes the file without saving. The values stay in memory.
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every change since the last successful Save. True when the file
+    // now matches memory (also when there was nothing to write).
+    bool Save();
+    bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty() || fullWrite_; }
+    std::size_t KeyCount() const { return values_.size(); }
+
+    // Process-wide store set by the app; null until then.
+    static PrefStore* Default();
+    static void SetDefault(PrefStore* store);
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    enum class OpenOutcome { Loaded, Fresh, Failed };
+    OpenOutcome OpenDb(bool load);
+    bool Validate(std::string& why);
+    bool LoadAll(std::string& why);
+    bool FileStillOurs();
+    void MoveAside(const std::string& why);
+    bool WriteChanges(std::string& why);
+    void CloseDb();
+    void Touch(std::string_view key);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    unsigned long long dev_ = 0, ino_ = 0;  // identity of the open file
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> dirty_;  // set or deleted since the last Save
+    bool clearAll_ = false;                     // DeleteAll since the last Save
+    bool fullWrite_ = false;                    // the file is new: write every value
+};
+
+}  // namespace engine
