@@ -89,7 +89,7 @@ TEST_F(CoreTest, DeactivatingParentDisablesChildrenAndDestroyIsDeferredToFrameEn
     Frame(world);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"c.Update", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));  // no Update once doomed
 }
 
 TEST_F(CoreTest, HandleOfDestroyedObjectStaysNoneWhenSlotIsReused) {

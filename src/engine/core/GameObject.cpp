@@ -212,7 +212,14 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 
 void Destroy(GameObject* object) {
     if (!object || object->pendingDestroy_) return;
-    object->pendingDestroy_ = true;
+    // The whole subtree stops taking part in the frame at once.
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->pendingDestroy_ = true;
+        for (auto& ch : g->children_) stack.push_back(ch.get());
+    }
     object->world_->destroyObjects_.push_back(object->Id());
 }
 

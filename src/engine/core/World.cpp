@@ -105,7 +105,7 @@ void World::RunStarts() {
     // Starts may enable more components; those start in the same pass.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         auto* c = static_cast<Component*>(HandleTable::Resolve(pendingStart_[i]));
-        if (!c || c->started_ || !c->live_) continue;
+        if (!c || c->started_ || !c->live_ || c->pendingDestroy_ || c->gameObject()->IsPendingDestroy()) continue;
         c->started_ = true;
         c->Start();
     }
@@ -116,7 +116,7 @@ void World::RunUpdate() {
     size_t n = updatables_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updatables_[i];
-        if (c && c->live_ && c->started_) c->Update();
+        if (c && c->live_ && c->started_ && !c->gameObject()->IsPendingDestroy()) c->Update();
     }
 }
 
@@ -124,7 +124,7 @@ void World::RunLateUpdate() {
     size_t n = updatables_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updatables_[i];
-        if (c && c->live_ && c->started_) c->LateUpdate();
+        if (c && c->live_ && c->started_ && !c->gameObject()->IsPendingDestroy()) c->LateUpdate();
     }
     if (updatablesHaveHoles_) {
         size_t w = 0;

@@ -1,0 +1,3 @@
+#include "framework/GameConfig.h"
+
+GameConfig* GameConfig::instance = nullptr;
