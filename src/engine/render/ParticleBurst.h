@@ -1,0 +1,59 @@
+// ParticleBurst: fire-and-forget particle bursts. Emit() spawns count
+// particles at a world point flying out at a random angle within
+// [angleMin, angleMax] degrees and a random speed, pulled by gravity,
+// fading from startColor to endColor and scaling from startSize to endSize
+// over their lifetime. Simulated in Update with scaled game time; drawn as
+// coloured quads (or sprite quads when sprite is set) in world space.
+// playOnStart emits once at the transform's position when it starts, after
+// scene code had the chance to set colours. Deterministic for a seed.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class ParticleBurst : public Renderer {
+public:
+    ParticleBurst();
+
+    int count = 16;
+    float minSpeed = 1, maxSpeed = 3;     // world units / second
+    float minLifetime = 0.4f, maxLifetime = 0.8f;
+    float startSize = 0.15f, endSize = 0;  // world units (quad side)
+    Color startColor = Color::White();
+    Color endColor{1, 1, 1, 0};
+    Vec2 gravity{0, -6};
+    float angleMin = 0, angleMax = 360;
+    std::shared_ptr<Sprite> sprite;
+    bool playOnStart = true;
+    uint32_t seed = 1;
+
+    void Emit(Vec3 at);
+    void Emit();  // at the transform's position
+    bool IsPlaying() const { return !particles_.empty(); }
+    size_t ParticleCount() const { return particles_.size(); }
+    void Clear() { particles_.clear(); }
+    // Advances the simulation; Update calls it with Time::deltaTime.
+    void Simulate(float dt);
+
+    void Start() override;
+    void Update() override;
+    Rect WorldBounds() override;
+    void Draw(DrawContext& ctx) override;
+
+private:
+    struct Particle {
+        Vec2 position, velocity;
+        float age, lifetime;
+    };
+    float Random01();
+    std::vector<Particle> particles_;
+    uint32_t rng_ = 0;
+    Rect bounds_;
+};
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// RenderDevice: one SDL_Renderer, either accelerated in a window or
+// software-rendered into an RGBA surface (headless: needs no video driver,
+// works with SDL_VIDEODRIVER=dummy or without SDL_Init).
+//
+// Screen coordinates are pixels, origin top-left, y down. Texture
+// coordinates passed here are normalized with v DOWN (row 0 at the top).
+// Textures get their GPU copy on first use and again whenever their
+// Version() changes; their filter maps to SDL_SetTextureScaleMode (the
+// software renderer always samples nearest).
+// Not thread-safe: use from the thread that created it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class RenderDevice final : public TextureCacheOwner {
+public:
+    // Accelerated renderer for the window; falls back to the software one
+    // when no accelerated driver works. nullptr (logged) on failure.
+    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool vsync = true);
+    // Software renderer drawing into a w x h surface.
+    static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // Output size in pixels (a window's drawable size).
+    int Width() const;
+    int Height() const;
+    // Headless: new surface of that size (GPU copies are dropped and made
+    // again on demand). Window: re-reads the drawable size.
+    void Resize(int width, int height);
+    bool IsHeadless() const { return surface_ != nullptr; }
+
+    void Clear(Color color);
+    // Fills a screen rectangle (blended when the colour is translucent).
+    void FillRect(Rect screen, Color color);
+    // nullptr = no clip.
+    void SetClip(const Rect* screenPixels);
+
+    // Maps to SDL_RenderGeometryRaw. Strides are in BYTES. colors may be
+    // nullptr (white); uv may be nullptr when tex is nullptr; indices may
+    // be nullptr (vertices taken three by three).
+    void DrawGeometry(const Texture* tex, const float* xy, int xyStride, const Color32* colors, int colorStride,
+                      const float* uv, int uvStride, int numVertices, const int* indices, int numIndices);
+    void DrawTexturedQuad(const Texture* tex, Rect dstScreen, Rect uv, Color32 tint);
+
+    // The current contents (finishes pending drawing), row 0 at the top.
+    Image ReadPixels();
+    void Present();
+    SDL_Renderer* Sdl() const { return renderer_; }
+
+    // The GPU copy of a texture, uploaded if stale; nullptr on failure.
+    SDL_Texture* GpuTexture(const Texture* tex);
+
+    // Counters since creation (or ResetCounters).
+    struct Counters {
+        uint64_t geometryCalls = 0;
+        uint64_t vertices = 0;
+        uint64_t uploads = 0;
+    };
+    const Counters& GetCounters() const { return counters_; }
+    void ResetCounters() { counters_ = {}; }
+
+    void OnTextureDestroyed(Texture* texture, void* gpuHandle) override;
+
+private:
+    RenderDevice() = default;
+    void DropAllTextures();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    int width_ = 0, height_ = 0;
+    std::unordered_set<Texture*> textures_;  // textures holding a copy of ours
+    Counters counters_;
+};
+
+}  // namespace engine

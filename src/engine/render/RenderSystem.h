@@ -1,0 +1,77 @@
+// RenderSystem: per-world list of cameras and renderers, and the frame
+// render. Render(device):
+//   for each enabled camera by ascending depth (ties: first-enable order):
+//     clip to its viewport, clear per its clearFlags, then draw the
+//     renderers whose object's layer is in its cullingMask and whose bounds
+//     overlap its view, sorted as Renderer.h says;
+//   then the overlays by ascending order (ties: order added), unclipped.
+// The UI canvases draw through overlays. Stats() describes the last Render.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+class RenderDevice;
+
+class RenderSystem : public WorldSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // The system of World::Current() (created on demand); nullptr without a world.
+    static RenderSystem* Current();
+
+    void Render(RenderDevice& device);
+
+    using Overlay = std::function<void(RenderDevice&)>;
+    // Returns an id for RemoveOverlay.
+    int AddOverlay(int order, Overlay draw);
+    void RemoveOverlay(int id);
+
+    // Size of the device of the last render; 720 x 1280 before any, or what
+    // SetScreenSize gave (a later Render replaces it).
+    Vec2 ScreenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+    const RenderStats& Stats() const { return stats_; }
+
+    // Enabled cameras and renderers (cameras in render order).
+    const std::vector<Camera*>& Cameras();
+    size_t RendererCount() const { return rendererCount_; }
+    Camera* MainCamera();
+
+    // Called by Camera/Renderer OnEnable/OnDisable.
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+    void Register(Renderer* renderer);
+    void Unregister(Renderer* renderer);
+
+private:
+    void SortRenderers();
+    void SortCameras();
+
+    std::vector<Camera*> cameras_;
+    bool camerasSorted_ = true;
+    std::vector<Renderer*> renderers_;  // may hold nullptr holes until the next sort
+    size_t rendererCount_ = 0;
+    bool renderersDirty_ = false;
+    uint64_t nextSequence_ = 1;
+    struct OverlayEntry {
+        int id;
+        int order;
+        Overlay draw;
+    };
+    std::vector<OverlayEntry> overlays_;
+    int nextOverlayId_ = 1;
+    Vec2 screenSize_{720, 1280};
+    RenderStats stats_;
+};
+
+}  // namespace engine
