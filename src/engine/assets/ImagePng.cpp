@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +84,19 @@ bool IsPng(std::span<const std::uint8_t> bytes) { return bytes.size() >= 8 && pn
 
 ImageResult DecodePng(std::span<const std::uint8_t> bytes) {
     ImageResult result;
+    // IHDR must come first; its size is checked before libpng reads further.
+    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](std::size_t at) {
+            return png_uint_32(bytes[at]) << 24 | png_uint_32(bytes[at + 1]) << 16 | png_uint_32(bytes[at + 2]) << 8 |
+                   png_uint_32(bytes[at + 3]);
+        };
+        png_uint_32 w = be32(16), h = be32(20);
+        if (w > 0 && h > 0 &&
+            !Image::SizeAllowed(int(std::min<png_uint_32>(w, 1u << 30)), int(std::min<png_uint_32>(h, 1u << 30)))) {
+            result.error = TooLargeText(w, h);
+            return result;
+        }
+    }
     PngJob job;
     job.data = bytes.data();
     job.size = bytes.size();
