@@ -72,6 +72,7 @@ private:
     int nextOverlayId_ = 1;
     Vec2 screenSize_{720, 1280};
     RenderStats stats_;
+    QuadBatch batch_;
 };
 
 }  // namespace engine

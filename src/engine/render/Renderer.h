@@ -37,10 +37,21 @@ struct RenderStats {
     int textLayouts = 0;          // world texts laid out again
 };
 
+// Reusable vertex storage of the quad batcher (kept by the RenderSystem so
+// capacity survives frames).
+struct QuadBatch {
+    const Texture* texture = nullptr;
+    std::vector<float> xy;
+    std::vector<float> uv;
+    std::vector<Color32> colors;
+    std::vector<int> indices;  // 0,1,2, 0,2,3 pattern, grown as needed
+    int quads = 0;
+};
+
 class DrawContext {
 public:
     DrawContext(RenderDevice& device, RenderSystem& system, const Camera& camera, const Affine& worldToScreen,
-                float pixelsPerUnit, Rect viewRect, RenderStats& stats);
+                float pixelsPerUnit, Rect viewRect, RenderStats& stats, QuadBatch& batch);
     ~DrawContext();
     DrawContext(const DrawContext&) = delete;
     DrawContext& operator=(const DrawContext&) = delete;
@@ -65,11 +76,8 @@ public:
     void Flush();
 
 private:
-    const Texture* batchTexture_ = nullptr;
-    std::vector<float> xy_;
-    std::vector<float> uv_;
-    std::vector<Color32> colors_;
-    std::vector<int> indices_;
+    void BeginQuads(const Texture* tex, int count);
+    QuadBatch& batch_;
 };
 
 class Renderer : public Component {

@@ -1,0 +1,93 @@
+#include "engine/assets/Texture.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Texture::Texture(Image image) : image_(std::move(image)) {}
+
+Texture::~Texture() {
+    // Owners forget us and free their copies.
+    auto copies = std::move(gpu_);
+    for (auto& g : copies)
+        if (g.owner) g.owner->OnTextureDestroyed(this, g.handle);
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height) {
+    return std::shared_ptr<Texture>(new Texture(Image(width, height)));
+}
+
+std::shared_ptr<Texture> Texture::FromImage(Image image) {
+    return std::shared_ptr<Texture>(new Texture(std::move(image)));
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    ImageResult r = LoadImageFile(path);
+    if (!r.ok) {
+        Log::Error("Texture " + path + ": " + r.error);
+        return nullptr;
+    }
+    auto t = FromImage(std::move(r.image));
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = base.find_last_of('.');
+    t->name = dot == std::string::npos ? base : base.substr(0, dot);
+    return t;
+}
+
+int Texture::Width() const { return image_.Width(); }
+int Texture::Height() const { return image_.Height(); }
+
+Color32 Texture::GetPixel(int x, int y) const { return image_.GetPixel(x, image_.Height() - 1 - y); }
+
+void Texture::SetPixel(int x, int y, Color32 c) { image_.SetPixel(x, image_.Height() - 1 - y, c); }
+
+void Texture::SetImage(Image image) {
+    image_ = std::move(image);
+    Apply();
+}
+
+Texture::GpuCopy* Texture::FindGpuCopy(const TextureCacheOwner* owner) {
+    for (auto& g : gpu_)
+        if (g.owner == owner) return &g;
+    return nullptr;
+}
+
+Texture::GpuCopy& Texture::AddGpuCopy(TextureCacheOwner* owner, void* handle) {
+    gpu_.push_back({owner, handle, 0, filter, 0, 0});
+    return gpu_.back();
+}
+
+void Texture::DropGpuCopy(const TextureCacheOwner* owner) {
+    gpu_.erase(std::remove_if(gpu_.begin(), gpu_.end(), [owner](const GpuCopy& g) { return g.owner == owner; }),
+               gpu_.end());
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit,
+                                       std::string name) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(texture);
+    s->rect = rect;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit;
+    s->name = std::move(name);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture) {
+    Rect r{0, 0, texture ? static_cast<float>(texture->Width()) : 0.0f,
+           texture ? static_cast<float>(texture->Height()) : 0.0f};
+    std::string n = texture ? texture->name : std::string{};
+    return Create(std::move(texture), r, {0.5f, 0.5f}, 100, std::move(n));
+}
+
+Rect Sprite::UV() const {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return {0, 0, 1, 1};
+    float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+    // rect is y up from the bottom; device uvs are v down from the top.
+    return {rect.x / w, 1.0f - (rect.y + rect.h) / h, rect.w / w, rect.h / h};
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/render/ParticleBurst.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
+
+namespace engine {
+
+ParticleBurst::ParticleBurst() { wantsUpdate = true; }
+
+float ParticleBurst::Random01() {
+    if (rng_ == 0) rng_ = seed ? seed : 1;
+    // xorshift32: cheap and the same on every platform.
+    rng_ ^= rng_ << 13;
+    rng_ ^= rng_ >> 17;
+    rng_ ^= rng_ << 5;
+    return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleBurst::Emit(Vec3 at) {
+    for (int i = 0; i < count; ++i) {
+        float angle = Lerp(angleMin, angleMax, Random01()) * std::numbers::pi_v<float> / 180.0f;
+        float speed = Lerp(minSpeed, maxSpeed, Random01());
+        float life = std::max(0.001f, Lerp(minLifetime, maxLifetime, Random01()));
+        particles_.push_back({at.xy(), Vec2{std::cos(angle), std::sin(angle)} * speed, 0.0f, life});
+    }
+    Simulate(0);
+}
+
+void ParticleBurst::Emit() { Emit(transform().Position()); }
+
+void ParticleBurst::Start() {
+    if (playOnStart) Emit();
+}
+
+void ParticleBurst::Update() { Simulate(Time::deltaTime); }
+
+void ParticleBurst::Simulate(float dt) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    size_t w = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) continue;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        particles_[w++] = p;
+        x0 = std::min(x0, p.position.x);
+        x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        y1 = std::max(y1, p.position.y);
+    }
+    particles_.resize(w);
+    float half = std::max(startSize, endSize) * 0.5f;
+    bounds_ = w ? Rect{x0 - half, y0 - half, x1 - x0 + 2 * half, y1 - y0 + 2 * half} : Rect{};
+}
+
+Rect ParticleBurst::WorldBounds() { return bounds_; }
+
+void ParticleBurst::Draw(DrawContext& ctx) {
+    if (particles_.empty()) return;
+    const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
+    Rect uv = tex ? sprite->UV() : Rect{0, 0, 1, 1};
+    const Affine& m = ctx.worldToScreen;
+    for (const Particle& p : particles_) {
+        float t = p.age / p.lifetime;
+        float half = Lerp(startSize, endSize, t) * 0.5f;
+        if (half <= 0) continue;
+        Color32 c = Color32::From(Color::Lerp(startColor, endColor, t));
+        if (c.a == 0) continue;
+        Vec2 corners[4] = {m.Apply({p.position.x - half, p.position.y + half}).xy(),
+                           m.Apply({p.position.x + half, p.position.y + half}).xy(),
+                           m.Apply({p.position.x + half, p.position.y - half}).xy(),
+                           m.Apply({p.position.x - half, p.position.y - half}).xy()};
+        ctx.AddQuad(tex, corners, uv, c);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// ARGB8888 is what the software renderer draws into and what accelerated
+// drivers take natively; images are RGBA bytes and get converted on upload.
+constexpr Uint32 kGpuFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Rect ToSdl(Rect r) {
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+std::vector<Color32>& WhiteColors(int n) {
+    static std::vector<Color32> white;
+    if (white.size() < static_cast<size_t>(n)) white.assign(static_cast<size_t>(n), Color32{255, 255, 255, 255});
+    return white;
+}
+}  // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
+    if (!window) {
+        Log::Error("RenderDevice: no window");
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) {
+        Log::Warning(std::string("RenderDevice: no accelerated renderer (") + SDL_GetError() + "), using software");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        Log::Error(std::string("RenderDevice: cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->renderer_ = r;
+    d->window_ = window;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    d->Resize(0, 0);
+    return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->Resize(width, height);
+    if (!d->renderer_) return nullptr;
+    return d;
+}
+
+RenderDevice::~RenderDevice() {
+    DropAllTextures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int RenderDevice::Width() const { return width_; }
+int RenderDevice::Height() const { return height_; }
+
+void RenderDevice::Resize(int width, int height) {
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        width_ = w;
+        height_ = h;
+        return;
+    }
+    if (renderer_ && width == width_ && height == height_) return;
+    if (width <= 0 || height <= 0) {
+        Log::Error("RenderDevice: bad headless size " + std::to_string(width) + "x" + std::to_string(height));
+        return;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kGpuFormat);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        Log::Error(std::string("RenderDevice: cannot create a software renderer: ") + SDL_GetError());
+        if (s) SDL_FreeSurface(s);
+        return;
+    }
+    // Textures belong to the renderer they were made with.
+    DropAllTextures();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = r;
+    surface_ = s;
+    width_ = width;
+    height_ = height;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::Clear(Color color) {
+    Color32 c = Color32::From(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::FillRect(Rect screen, Color color) {
+    Color32 c = Color32::From(color);
+    SDL_Rect r = ToSdl(screen);
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::SetClip(const Rect* screenPixels) {
+    if (!screenPixels) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r = ToSdl(*screenPixels);
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+SDL_Texture* RenderDevice::GpuTexture(const Texture* tex) {
+    if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return nullptr;
+    // The GPU copy list is bookkeeping, not part of the texture's value.
+    auto* t = const_cast<Texture*>(tex);
+    Texture::GpuCopy* g = t->FindGpuCopy(this);
+    if (g && (g->width != tex->Width() || g->height != tex->Height())) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(g->handle));
+        t->DropGpuCopy(this);
+        g = nullptr;
+    }
+    if (!g) {
+        SDL_Texture* s = SDL_CreateTexture(renderer_, kGpuFormat, SDL_TEXTUREACCESS_STATIC, tex->Width(), tex->Height());
+        if (!s) {
+            Log::Error("RenderDevice: cannot create texture '" + tex->name + "': " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
+        g = &t->AddGpuCopy(this, s);
+        g->width = tex->Width();
+        g->height = tex->Height();
+        g->filter = tex->filter;
+        SDL_SetTextureScaleMode(s, tex->filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        textures_.insert(t);
+    }
+    auto* s = static_cast<SDL_Texture*>(g->handle);
+    if (g->version != tex->Version()) {
+        const Image& img = tex->Pixels();
+        static std::vector<uint8_t> converted;
+        converted.resize(img.SizeBytes());
+        SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, img.Data(), img.Width() * 4, kGpuFormat,
+                          converted.data(), img.Width() * 4);
+        SDL_UpdateTexture(s, nullptr, converted.data(), img.Width() * 4);
+        g->version = tex->Version();
+        ++counters_.uploads;
+    }
+    if (g->filter != tex->filter) {
+        SDL_SetTextureScaleMode(s, tex->filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        g->filter = tex->filter;
+    }
+    return s;
+}
+
+void RenderDevice::OnTextureDestroyed(Texture* texture, void* gpuHandle) {
+    if (gpuHandle) SDL_DestroyTexture(static_cast<SDL_Texture*>(gpuHandle));
+    textures_.erase(texture);
+}
+
+void RenderDevice::DropAllTextures() {
+    for (Texture* t : textures_) {
+        if (Texture::GpuCopy* g = t->FindGpuCopy(this)) SDL_DestroyTexture(static_cast<SDL_Texture*>(g->handle));
+        t->DropGpuCopy(this);
+    }
+    textures_.clear();
+}
+
+void RenderDevice::DrawGeometry(const Texture* tex, const float* xy, int xyStride, const Color32* colors,
+                                int colorStride, const float* uv, int uvStride, int numVertices, const int* indices,
+                                int numIndices) {
+    if (!xy || numVertices <= 0) return;
+    SDL_Texture* s = nullptr;
+    if (tex) {
+        s = GpuTexture(tex);
+        if (!s || !uv) return;
+    }
+    if (!colors) {
+        colors = WhiteColors(numVertices).data();
+        colorStride = sizeof(Color32);
+    }
+    static_assert(sizeof(Color32) == sizeof(SDL_Color));
+    SDL_RenderGeometryRaw(renderer_, s, xy, xyStride, reinterpret_cast<const SDL_Color*>(colors), colorStride,
+                          s ? uv : nullptr, s ? uvStride : 0, numVertices, indices, indices ? numIndices : 0,
+                          indices ? 4 : 0);
+    ++counters_.geometryCalls;
+    counters_.vertices += static_cast<uint64_t>(numVertices);
+}
+
+void RenderDevice::DrawTexturedQuad(const Texture* tex, Rect dst, Rect uv, Color32 tint) {
+    float xy[8] = {dst.x, dst.y, dst.x + dst.w, dst.y, dst.x + dst.w, dst.y + dst.h, dst.x, dst.y + dst.h};
+    float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.w, v1 = uv.y + uv.h;
+    float uvs[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    Color32 c[4] = {tint, tint, tint, tint};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(tex, xy, 8, c, 4, tex ? uvs : nullptr, 8, 4, idx, 6);
+}
+
+Image RenderDevice::ReadPixels() {
+    Image img(width_, height_);
+    if (img.Empty()) return img;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.Data(), width_ * 4) != 0)
+        Log::Error(std::string("RenderDevice: cannot read pixels: ") + SDL_GetError());
+    return img;
+}
+
+void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+namespace {
+bool RendererBefore(const Renderer* a, const Renderer* b, uint64_t sa, uint64_t sb) {
+    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return sa < sb;
+}
+}  // namespace
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    for (Camera* c : cameras_) c->system_ = nullptr;
+    for (Renderer* r : renderers_)
+        if (r) {
+            r->system_ = nullptr;
+            r->slot_ = SIZE_MAX;
+        }
+}
+
+RenderSystem* RenderSystem::Current() {
+    World* w = World::Current();
+    return w ? &w->System<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::Register(Camera* camera) {
+    if (camera->system_ == this) return;
+    if (camera->system_) camera->system_->Unregister(camera);
+    camera->system_ = this;
+    if (camera->sequence_ == 0) camera->sequence_ = nextSequence_++;
+    cameras_.push_back(camera);
+    camerasSorted_ = false;
+}
+
+void RenderSystem::Unregister(Camera* camera) {
+    if (camera->system_ != this) return;
+    camera->system_ = nullptr;
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
+}
+
+void RenderSystem::Register(Renderer* renderer) {
+    if (renderer->system_ == this) return;
+    if (renderer->system_) renderer->system_->Unregister(renderer);
+    renderer->system_ = this;
+    if (renderer->sequence_ == 0) renderer->sequence_ = nextSequence_++;
+    renderer->slot_ = renderers_.size();
+    renderers_.push_back(renderer);
+    ++rendererCount_;
+    renderersDirty_ = true;
+}
+
+void RenderSystem::Unregister(Renderer* renderer) {
+    if (renderer->system_ != this) return;
+    renderer->system_ = nullptr;
+    if (renderer->slot_ < renderers_.size() && renderers_[renderer->slot_] == renderer)
+        renderers_[renderer->slot_] = nullptr;
+    renderer->slot_ = SIZE_MAX;
+    --rendererCount_;
+    renderersDirty_ = true;
+}
+
+void RenderSystem::SortRenderers() {
+    if (renderersDirty_) {
+        renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), nullptr), renderers_.end());
+        renderersDirty_ = false;
+    }
+    // Sorting fields are plain members that may change any time, so check
+    // the order each frame; a sorted list costs one pass.
+    auto before = [](const Renderer* a, const Renderer* b) { return RendererBefore(a, b, a->sequence_, b->sequence_); };
+    if (!std::is_sorted(renderers_.begin(), renderers_.end(), before))
+        std::sort(renderers_.begin(), renderers_.end(), before);
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->slot_ = i;
+}
+
+void RenderSystem::SortCameras() {
+    auto before = [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->sequence_ < b->sequence_;
+    };
+    if (!camerasSorted_ || !std::is_sorted(cameras_.begin(), cameras_.end(), before))
+        std::sort(cameras_.begin(), cameras_.end(), before);
+    camerasSorted_ = true;
+}
+
+const std::vector<Camera*>& RenderSystem::Cameras() {
+    SortCameras();
+    return cameras_;
+}
+
+Camera* RenderSystem::MainCamera() {
+    SortCameras();
+    for (Camera* c : cameras_)
+        if (c->gameObject() && c->gameObject()->tag == "MainCamera") return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+int RenderSystem::AddOverlay(int order, Overlay draw) {
+    int id = nextOverlayId_++;
+    overlays_.push_back({id, order, std::move(draw)});
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](auto& o) { return o.id == id; }),
+                    overlays_.end());
+}
+
+void RenderSystem::Render(RenderDevice& device) {
+    stats_ = {};
+    screenSize_ = {static_cast<float>(device.Width()), static_cast<float>(device.Height())};
+    SortRenderers();
+    SortCameras();
+    const Rect full{0, 0, screenSize_.x, screenSize_.y};
+
+    // A copy: a renderer's Draw may not change the lists, but be safe.
+    std::vector<Camera*> cams = cameras_;
+    for (Camera* cam : cams) {
+        if (!cam->IsActiveAndEnabled()) continue;
+        Rect px = cam->PixelRect();
+        if (px.w <= 0 || px.h <= 0 || cam->orthographicSize <= 0) continue;
+        ++stats_.cameras;
+        bool whole = px == full;
+        device.SetClip(whole ? nullptr : &px);
+        if (cam->clearFlags == ClearFlags::SolidColor) {
+            Color bg = cam->backgroundColor;
+            bg.a = 1;
+            if (whole)
+                device.Clear(bg);
+            else
+                device.FillRect(px, bg);
+        }
+        Rect view = cam->WorldViewRect();
+        DrawContext ctx(device, *this, *cam, cam->WorldToScreenMatrix(), cam->PixelsPerUnit(), view, stats_, batch_);
+        const uint32_t mask = cam->cullingMask;
+        const size_t n = renderers_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Renderer* r = renderers_[i];
+            if (!r) continue;
+            int layer = r->gameObject()->layer;
+            if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) continue;
+            if (!r->WorldBounds().Overlaps(view)) {
+                ++stats_.renderersCulled;
+                continue;
+            }
+            r->Draw(ctx);
+            r->lastDrawnFrame_ = Time::frameCount;
+            ++stats_.renderersDrawn;
+        }
+        ctx.Flush();
+    }
+    device.SetClip(nullptr);
+
+    // Overlays may add or remove overlays while drawing: go by id and skip
+    // the ones removed meanwhile.
+    std::vector<int> ids;
+    ids.reserve(overlays_.size());
+    for (auto& o : overlays_) ids.push_back(o.id);
+    for (int id : ids) {
+        auto it = std::find_if(overlays_.begin(), overlays_.end(), [id](auto& o) { return o.id == id; });
+        if (it == overlays_.end()) continue;
+        Overlay draw = it->draw;
+        draw(device);
+    }
+}
+
+}  // namespace engine
