@@ -1,0 +1,396 @@
+#include "engine/app/App.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/Image.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/app/AppHooks.h"
+
+namespace engine {
+
+App* App::current_ = nullptr;
+
+namespace {
+std::string g_assetsPath;
+
+bool IsDir(const std::string& p) {
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec);
+}
+
+std::string ExeDir() {
+    std::error_code ec;
+    auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : p.parent_path().string();
+}
+}  // namespace
+
+// ------------------------------------------------------------------ script
+
+struct App::ScriptState {
+    std::vector<ScriptCommand> commands;
+    size_t next = 0;
+    bool active = false;      // a command is in progress
+    int phase = 0;
+    float startTime = 0;
+    int64_t startFrame = 0;
+    Vec2 from, to;
+    float duration = 0;
+    std::string keyName;
+};
+
+App::App() {}
+
+App::~App() { Shutdown(); }
+
+std::string App::AssetsPath() {
+    if (!g_assetsPath.empty()) return g_assetsPath;
+    if (auto s = Settings::Find("assets_dir")) return *s;
+    // Next to the binary (installed), one or two levels up (build tree), then the source tree.
+    std::string exe = ExeDir();
+    for (const std::string& c : {exe + "/assets", exe + "/../assets", exe + "/../../assets"})
+        if (IsDir(c)) return std::filesystem::weakly_canonical(c).string();
+#ifdef PR_SOURCE_ASSETS
+    if (IsDir(PR_SOURCE_ASSETS)) return PR_SOURCE_ASSETS;
+#endif
+    return "assets";
+}
+
+bool App::Init(const AppOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    options_ = options;
+    current_ = this;
+    world_.MakeCurrent();
+    if (!options.settingsPath.empty() && !Settings::LoadFile(options.settingsPath))
+        return fail("cannot read the settings file " + options.settingsPath);
+    if (!options.assetsDir.empty()) g_assetsPath = options.assetsDir;
+
+    if (!options.scriptPath.empty()) {
+        std::ifstream f(options.scriptPath, std::ios::binary);
+        if (!f) return fail("cannot read the script " + options.scriptPath);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        std::string why;
+        if (!LoadScript(ss.str(), &why)) return fail(options.scriptPath + ", " + why);
+    }
+
+    int w = options.width, h = options.height;
+    if (options.headless) {
+        if (w <= 0 || h <= 0) { w = 720; h = 1280; }
+        if (SDL_Init(0) != 0) return fail(std::string("SDL: ") + SDL_GetError());
+        device_ = RenderDevice::CreateHeadless(w, h);
+        if (!device_) return fail("cannot create the headless renderer");
+        if (options.fixedDt <= 0) Time::SetFixedDelta(1.0f / 60.0f);
+    } else {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland))
+            return fail("No display found. Run with --headless (for example: ./run --headless --script my.script).");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return fail(std::string("No display could be opened (") + SDL_GetError() + "). Run with --headless.");
+        sdlVideo_ = true;
+        if (w <= 0 || h <= 0) { w = 540; h = 960; }
+        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) return fail(std::string("Cannot open a window: ") + SDL_GetError() + ". Run with --headless.");
+        device_ = RenderDevice::CreateForWindow(window_, true);
+        if (!device_) return fail("cannot create a renderer for the window");
+    }
+    if (options.fixedDt > 0) Time::SetFixedDelta(options.fixedDt);
+    world_.System<RenderSystem>().SetScreenSize({static_cast<float>(device_->Width()), static_cast<float>(device_->Height())});
+
+    // Storage
+    if (!options.dataDir.empty()) DataFolder::SetPath(options.dataDir);
+    std::string folderError;
+    if (!DataFolder::Ensure(&folderError)) Log::Error("Data folder: " + folderError);
+    prefs_ = std::make_unique<PrefStore>();
+    prefs_->Open(DataFolder::FilePath("prefs.sqlite"));
+    PrefStore::SetDefault(prefs_.get());
+
+    http_ = std::make_unique<HttpClient>();
+    HttpClient::SetDefault(http_.get());
+
+    hooks::InitModules(*this, options.headless);
+    initialized_ = true;
+    lastTicks_ = SDL_GetPerformanceCounter();
+    if (options.loadFirstScene) world_.LoadSceneNow(options.firstScene);
+    return true;
+}
+
+bool App::LoadScript(const std::string& source, std::string* error) {
+    ScriptParseResult r = ParseScript(source);
+    if (!r.ok) {
+        if (error) *error = r.error;
+        return false;
+    }
+    for (auto& c : r.commands) {
+        if (c.kind == ScriptCommand::Kind::Key && !hooks::IsKeyName(c.text)) {
+            if (error) *error = "line " + std::to_string(c.line) + ": unknown key '" + c.text + "'";
+            return false;
+        }
+    }
+    script_ = std::make_unique<ScriptState>();
+    script_->commands = std::move(r.commands);
+    return true;
+}
+
+bool App::ScriptFinished() const { return !script_ || script_->next >= script_->commands.size(); }
+
+float App::CanvasScale() const { return device_ ? device_->Height() / 1280.0f : 1.0f; }
+
+Vec2 App::CanvasToScreen(Vec2 canvas) const { return canvas * CanvasScale(); }
+
+void App::Quit(int exitCode) {
+    if (!quitting_) exitCode_ = exitCode;
+    quitting_ = true;
+}
+
+void App::RequestScreenshot(const std::string& path) { screenshots_.push_back(path); }
+
+bool App::SaveScreenshotNow(const std::string& path, std::string* error) {
+    Image img = device_->ReadPixels();
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    auto r = SavePng(path, img);
+    if (!r.ok) {
+        if (error) *error = r.error;
+        return false;
+    }
+    return true;
+}
+
+PrefStore& App::Prefs() { return *prefs_; }
+
+void App::PumpEvents() {
+    if (!sdlVideo_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) Quit(0);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            device_->Resize(e.window.data1, e.window.data2);
+        }
+        hooks::HandleSdlEvent(*this, &e);
+    }
+}
+
+void App::StepScript() {
+    if (!script_ || script_->next >= script_->commands.size()) return;
+    ScriptState& s = *script_;
+    const ScriptCommand& c = s.commands[s.next];
+    using K = ScriptCommand::Kind;
+    auto done = [&] {
+        s.active = false;
+        s.phase = 0;
+        ++s.next;
+    };
+    auto scriptError = [&](const std::string& why) {
+        Log::Error("script line " + std::to_string(c.line) + ": " + why);
+        Quit(2);
+        s.next = s.commands.size();
+    };
+    if (!s.active) {
+        s.active = true;
+        s.phase = 0;
+        s.startTime = Time::time;
+        s.startFrame = Time::frameCount;
+    }
+    switch (c.kind) {
+        case K::Wait:
+            if (Time::time - s.startTime + 1e-4f >= c.numbers[0]) done();
+            return;
+        case K::Frames:
+            if (Time::frameCount - s.startFrame >= static_cast<int64_t>(c.numbers[0])) done();
+            return;
+        case K::Move:
+            hooks::InjectMouseMove(CanvasToScreen({c.numbers[0], c.numbers[1]}));
+            done();
+            return;
+        case K::Click:
+        case K::Tap: {
+            if (s.phase == 0) {
+                Vec2 p;
+                if (c.kind == K::Tap) {
+                    p = CanvasToScreen({c.numbers[0], c.numbers[1]});
+                } else if (!hooks::ScreenPointOfObject(world_, c.text, p)) {
+                    scriptError("no visible object at path '" + c.text + "'");
+                    return;
+                }
+                s.from = p;
+                hooks::InjectMouseMove(p);
+                hooks::InjectMouseButton(true);
+                s.phase = 1;
+            } else {
+                hooks::InjectMouseMove(s.from);
+                hooks::InjectMouseButton(false);
+                done();
+            }
+            return;
+        }
+        case K::Drag: {
+            Vec2 a = CanvasToScreen({c.numbers[0], c.numbers[1]});
+            Vec2 b = CanvasToScreen({c.numbers[2], c.numbers[3]});
+            float dur = c.numbers[4];
+            if (s.phase == 0) {
+                hooks::InjectMouseMove(a);
+                hooks::InjectMouseButton(true);
+                s.phase = 1;
+                return;
+            }
+            float t = dur <= 0 ? 1.0f : std::min(1.0f, (Time::time - s.startTime) / dur);
+            hooks::InjectMouseMove(a + (b - a) * t);
+            if (s.phase == 1 && t >= 1.0f) {
+                s.phase = 2;  // one frame at the end point before lifting
+                return;
+            }
+            if (s.phase == 2) {
+                hooks::InjectMouseButton(false);
+                done();
+            }
+            return;
+        }
+        case K::Pinch: {
+            Vec2 centre = CanvasToScreen({c.numbers[0], c.numbers[1]});
+            float scale = c.numbers[2], dur = c.numbers[3];
+            float d0 = 120.0f * CanvasScale();
+            float t = dur <= 0 ? 1.0f : std::min(1.0f, (Time::time - s.startTime) / dur);
+            float d = d0 * (1.0f + (scale - 1.0f) * t);
+            if (s.phase == 0) {
+                hooks::InjectTouch(1, 0, centre + Vec2(-d0, 0));
+                hooks::InjectTouch(2, 0, centre + Vec2(d0, 0));
+                s.phase = 1;
+                return;
+            }
+            if (s.phase == 1) {
+                hooks::InjectTouch(1, 1, centre + Vec2(-d, 0));
+                hooks::InjectTouch(2, 1, centre + Vec2(d, 0));
+                if (t >= 1.0f) s.phase = 2;
+                return;
+            }
+            hooks::InjectTouch(1, 3, centre + Vec2(-d, 0));
+            hooks::InjectTouch(2, 3, centre + Vec2(d, 0));
+            done();
+            return;
+        }
+        case K::Wheel:
+            hooks::InjectWheel(c.numbers[0]);
+            done();
+            return;
+        case K::Key:
+            if (s.phase == 0) {
+                hooks::InjectKey(c.text, true);
+                s.phase = 1;
+            } else {
+                hooks::InjectKey(c.text, false);
+                done();
+            }
+            return;
+        case K::Pick:
+            hooks::AnswerPicker(c.text);
+            done();
+            return;
+        case K::Screenshot:
+            RequestScreenshot(c.text);
+            done();
+            return;
+        case K::Log:
+            Log::Info("script: " + c.text);
+            done();
+            return;
+        case K::Quit:
+            Quit(0);
+            done();
+            return;
+    }
+}
+
+void App::PaceFrame() {
+    if (options_.headless || Time::targetFrameRate <= 0) return;
+    double target = 1.0 / Time::targetFrameRate;
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double elapsed = (SDL_GetPerformanceCounter() - lastTicks_) / freq;
+    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+}
+
+bool App::Frame() {
+    if (!initialized_) return false;
+    World::Current() != &world_ ? world_.MakeCurrent() : void();
+    unsigned long long now = SDL_GetPerformanceCounter();
+    float measured = static_cast<float>((now - lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    lastTicks_ = now;
+    Time::BeginFrame(measured);
+
+    hooks::BeginInputFrame();
+    PumpEvents();
+    StepScript();
+    hooks::DispatchPointer(*this);
+
+    world_.RunStarts();
+    world_.RunUpdate();
+    if (http_) http_->Poll();
+    world_.RunRoutines();
+    hooks::TickTweens(world_);
+    world_.RunLateUpdate();
+
+    world_.System<RenderSystem>().Render(*device_);
+    for (auto& path : screenshots_) {
+        std::string why;
+        if (SaveScreenshotNow(path, &why)) {
+            Log::Info("screenshot " + path);
+        } else {
+            Log::Error("screenshot " + path + " failed: " + why);
+        }
+    }
+    screenshots_.clear();
+    world_.RunEndOfFrame();
+    world_.FlushDestroys();
+    world_.ProcessSceneLoad();
+    device_->Present();
+    if (hooks::QuitRequested()) Quit(0);
+    PaceFrame();
+    return !quitting_;
+}
+
+int App::Run() {
+    while (Frame()) {
+        if (script_ && ScriptFinished() && options_.headless) {
+            // A headless script that ends without quit: stop rather than spin forever.
+            Quit(exitCode_);
+        }
+    }
+    return exitCode_;
+}
+
+void App::Shutdown() {
+    if (!initialized_) return;
+    initialized_ = false;
+    world_.Clear();
+    if (prefs_) prefs_->Save();
+    hooks::ShutdownModules();
+    PrefStore::SetDefault(nullptr);
+    HttpClient::SetDefault(nullptr);
+    http_.reset();
+    device_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+    if (current_ == this) current_ = nullptr;
+}
+
+}  // namespace engine

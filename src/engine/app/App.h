@@ -1,0 +1,103 @@
+// App: the main loop, window or headless, and the script driver.
+//
+// Frame order: input (platform events, script, UI event system, collider
+// notices), start of new components, update, web requests and routines,
+// tweens, late update, render (and a requested screenshot), end-of-frame
+// routines, deferred destroys, scene load, present.
+//
+// Scene tests use the same class: Init with headless options, then Frame()
+// as often as needed.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Script.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class RenderDevice;
+class PrefStore;
+class HttpClient;
+
+struct AppOptions {
+    bool headless = false;
+    int width = 0, height = 0;  // 0: 540 x 960 window, 720 x 1280 headless
+    float fixedDt = 0;          // seconds; 0 measures (headless defaults to 1/60)
+    std::string scriptPath;
+    std::string dataDir;        // empty: the default data folder
+    std::string settingsPath;
+    std::string assetsDir;      // empty: found next to the binary or the source tree
+    std::string title = "Pixel Rooms";
+    int firstScene = 0;
+    bool loadFirstScene = true;
+};
+
+class App {
+public:
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* Current() { return current_; }
+
+    // False with a reason when the app cannot start (no display, bad script...).
+    bool Init(const AppOptions& options, std::string* error);
+    // Runs until quit; returns the exit status.
+    int Run();
+    // One frame; false once the app is quitting.
+    bool Frame();
+    void Shutdown();
+
+    World& GetWorld() { return world_; }
+    RenderDevice* Device() { return device_.get(); }
+    PrefStore& Prefs();
+    const AppOptions& Options() const { return options_; }
+
+    void Quit(int exitCode = 0);
+    bool Quitting() const { return quitting_; }
+    int ExitCode() const { return exitCode_; }
+
+    // Written after the next render.
+    void RequestScreenshot(const std::string& path);
+    bool SaveScreenshotNow(const std::string& path, std::string* error);
+
+    // Script and test helpers: canvas units (720 x 1280 reference, top-left origin) to screen pixels.
+    Vec2 CanvasToScreen(Vec2 canvas) const;
+    float CanvasScale() const;
+    bool LoadScript(const std::string& source, std::string* error);
+    bool ScriptFinished() const;
+
+    // Where assets/ is.
+    static std::string AssetsPath();
+    static std::string AssetPath(const std::string& relative) { return AssetsPath() + "/" + relative; }
+
+private:
+    struct ScriptState;
+    void PumpEvents();
+    void StepScript();
+    void FeedPointer();
+    void PaceFrame();
+
+    static App* current_;
+    AppOptions options_;
+    World world_;
+    std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<HttpClient> http_;
+    SDL_Window* window_ = nullptr;
+    bool sdlVideo_ = false;
+    bool quitting_ = false;
+    int exitCode_ = 0;
+    std::vector<std::string> screenshots_;
+    std::unique_ptr<ScriptState> script_;
+    unsigned long long lastTicks_ = 0;
+    bool initialized_ = false;
+};
+
+}  // namespace engine

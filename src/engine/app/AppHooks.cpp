@@ -1,0 +1,131 @@
+#include "engine/app/AppHooks.h"
+
+#include <SDL.h>
+
+#include "engine/app/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Collider.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerColliderSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#if __has_include("engine/tween/TweenSystem.h")
+#include "engine/tween/TweenSystem.h"
+#define PR_HAVE_TWEEN 1
+#endif
+#if __has_include("engine/audio/Audio.h")
+#include "engine/audio/Audio.h"
+#define PR_HAVE_AUDIO 1
+#endif
+#if __has_include("engine/platform/Platform.h")
+#include "engine/platform/Platform.h"
+#define PR_HAVE_PLATFORM 1
+#endif
+
+namespace engine::hooks {
+
+namespace {
+bool g_mouseDown = false;
+}
+
+void InitModules(App& app, bool headless) {
+    Input::Reset();
+    if (auto* d = app.Device()) Input::SetScreenSize({static_cast<float>(d->Width()), static_cast<float>(d->Height())});
+#ifdef PR_HAVE_AUDIO
+    Audio::Init(headless);
+#else
+    (void)headless;
+#endif
+}
+
+void ShutdownModules() {
+#ifdef PR_HAVE_AUDIO
+    Audio::Shutdown();
+#endif
+    Input::Reset();
+}
+
+void BeginInputFrame() { Input::BeginFrame(); }
+
+void HandleSdlEvent(App& app, const SDL_Event* e) {
+    Input::HandleSdlEvent(*e);
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (auto* d = app.Device()) Input::SetScreenSize({static_cast<float>(d->Width()), static_cast<float>(d->Height())});
+    }
+#ifdef PR_HAVE_PLATFORM
+    Platform::HandleSdlEvent(*e, app.GetWorld());
+#endif
+}
+
+void DispatchPointer(App& app) {
+    World& w = app.GetWorld();
+    if (auto* d = app.Device()) {
+        Vec2 size{static_cast<float>(d->Width()), static_cast<float>(d->Height())};
+        w.System<RenderSystem>().SetScreenSize(size);
+        Input::SetScreenSize(size);
+    }
+    EventSystem::Of(w).ProcessInput();
+    w.System<PointerColliderSystem>().Tick(nullptr, Input::Pointer());
+}
+
+void TickTweens(World& world) {
+#ifdef PR_HAVE_TWEEN
+    world.System<TweenSystem>().Tick();
+#else
+    (void)world;
+#endif
+}
+
+bool QuitRequested() {
+#ifdef PR_HAVE_PLATFORM
+    return Platform::QuitRequested();
+#else
+    return false;
+#endif
+}
+
+bool IsKeyName(const std::string& name) { return KeyFromName(name) != Key::Unknown; }
+
+void InjectMouseMove(Vec2 screen) { Input::InjectMouseMove(screen); }
+
+void InjectMouseButton(bool down) {
+    g_mouseDown = down;
+    Input::InjectMouseButton(0, down);
+}
+
+void InjectWheel(float steps) { Input::InjectWheel(steps); }
+
+void InjectKey(const std::string& name, bool down) { Input::InjectKey(KeyFromName(name), down); }
+
+void InjectTouch(int id, int phase, Vec2 screen) {
+    TouchPhase p = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
+    Input::InjectTouch(id, p, screen);
+}
+
+void AnswerPicker(const std::string& path) {
+#ifdef PR_HAVE_PLATFORM
+    GalleryPicker::Answer(path);
+#else
+    Log::Warning("no gallery picker to answer with " + path);
+#endif
+}
+
+bool ScreenPointOfObject(World& world, const std::string& path, Vec2& out) {
+    GameObject* g = world.Find(path);
+    if (!g || !g->ActiveInHierarchy()) return false;
+    if (auto* rt = g->GetComponent<RectTransform>()) {
+        out = rt->ScreenCenter();
+        return true;
+    }
+    if (Camera* cam = Camera::Main()) {
+        out = cam->WorldToScreenPoint(g->transform().Position());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace engine::hooks
