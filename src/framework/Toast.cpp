@@ -1,0 +1,76 @@
+#include "framework/Toast.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/Timer.h"
+
+Toast* Toast::instance = nullptr;
+
+void Toast::Awake() {
+    instance = this;
+    SetChildrenActive(false);
+}
+
+void Toast::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Toast::ShowMessage(const std::string& msg, float time) {
+    if (!instance) {
+        engine::Log::Warning("Toast: " + msg);
+        return;
+    }
+    instance->queue.push_back({msg, time});
+    instance->ShowOldestToast();
+}
+
+void Toast::ShowOldestToast() {
+    if (queue.empty() || isShowing) return;
+    AToast next = queue.front();
+    queue.pop_front();
+    Show(next);
+}
+
+void Toast::Show(const AToast& aToast) {
+    SetMessage(aToast.msg);
+    SetChildrenActive(true);
+    animShow_ = true;
+    Timer::Schedule(this, aToast.time, [this] { Hide(); });
+    isShowing = true;
+}
+
+void Toast::SetMessage(const std::string& msg) {
+    if (messageTransform) messageTransform->text = msg;
+    // The text's layout is known a moment later.
+    Timer::Schedule(this, 0.1f, [this] {
+        if (!backgroundTransform || !messageTransform) return;
+        backgroundTransform->SetSize({messageTransform->PreferredWidth() + 30, messageTransform->PreferredHeight() + 28});
+    });
+}
+
+void Toast::Hide() {
+    animShow_ = false;
+    Timer::Schedule(this, 1.0f, [this] { CompleteHiding(); });
+}
+
+void Toast::CompleteHiding() {
+    SetChildrenActive(false);
+    isShowing = false;
+    ShowOldestToast();
+}
+
+void Toast::Update() {
+    if (!group) return;
+    float target = animShow_ ? 1.0f : 0.0f;
+    float step = engine::Time::unscaledDeltaTime / 0.25f;
+    group->alpha = group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
+}
+
+void Toast::SetChildrenActive(bool on) {
+    for (size_t i = 0; i < gameObject()->ChildCount(); ++i) gameObject()->Child(i)->SetActive(on);
+}

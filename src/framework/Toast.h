@@ -1,0 +1,45 @@
+// Toast: one-line messages shown one at a time from a queue. The "show"
+// animation state fades the toast in and out.
+#pragma once
+#include <deque>
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+class CanvasGroup;
+}  // namespace engine
+
+class Toast : public engine::Component {
+public:
+    struct AToast {
+        std::string msg;
+        float time;
+    };
+
+    static Toast* instance;
+
+    engine::RectTransform* backgroundTransform = nullptr;
+    engine::Text* messageTransform = nullptr;
+    engine::CanvasGroup* group = nullptr;  // faded by the "show" state
+    bool isShowing = false;
+    std::deque<AToast> queue;
+
+    static void ShowMessage(const std::string& msg, float time);
+    void ShowOldestToast();
+    void Show(const AToast& aToast);
+    void SetMessage(const std::string& msg);
+    void Hide();
+    void CompleteHiding();
+    bool AnimShow() const { return animShow_; }
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void SetChildrenActive(bool on);
+    bool animShow_ = false;
+};
