@@ -1,0 +1,63 @@
+"""Turns Google Benchmark JSON into "NAME VALUE UNIT" lines and docs/PERFORMANCE.md.
+
+A benchmark function BM_<figure> reports in the unit of its figure: the unit
+is the figure name's suffix (BM_paint_tile in microseconds -> paint_tile_us).
+Figures with "_cpu" in the name report CPU time, the others wall time.
+"""
+import json
+import platform
+import subprocess
+import sys
+from datetime import date
+
+UNITS = {"ns": "ns", "us": "us", "ms": "ms", "s": "s"}
+
+
+def machine():
+    cpu = platform.processor() or "unknown cpu"
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    cpu = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    try:
+        cores = subprocess.run(["nproc"], capture_output=True, text=True).stdout.strip()
+    except OSError:
+        cores = "?"
+    return f"{cpu}, {cores} cores, {platform.system()} {platform.release()}"
+
+
+def main(src, dst):
+    data = json.load(open(src))
+    rows = []
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "mean":
+            continue
+        name = b["name"].split("/")[0]
+        if name.startswith("BM_"):
+            name = name[3:]
+        unit = UNITS.get(b.get("time_unit", "ns"), "ns")
+        value = b["cpu_time"] if "_cpu" in name else b["real_time"]
+        if not name.endswith("_" + unit):
+            name = f"{name}_{unit}"
+        rows.append((name, value, unit))
+    lines = [f"{n} {v:.4g} {u}" for n, v, u in rows]
+    print("\n".join(lines))
+    with open(dst, "w") as f:
+        f.write("# Performance\n\n")
+        f.write("Written by `bench/run` (Release build, Google Benchmark). ")
+        f.write("Goals are in the table of each figure's issue; see the notes below.\n\n")
+        f.write(f"Machine: {machine()}  \nDate: {date.today().isoformat()}\n\n")
+        f.write("```\n" + "\n".join(lines) + "\n```\n")
+        try:
+            notes = open(dst.replace("PERFORMANCE.md", "PERFORMANCE-notes.md")).read()
+            f.write("\n" + notes)
+        except OSError:
+            pass
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
