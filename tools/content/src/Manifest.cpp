@@ -171,8 +171,6 @@ Manifest ParseManifest(const std::string& path)
                 p.index = int(ParseNumber(w[2]));
                 if (w[3] == "copy")
                     p.kind = PartKind::Copy;
-                else if (w[3] == "shadow")
-                    p.kind = PartKind::Shadow;
                 else {
                     p.kind = PartKind::Emoji;
                     p.codepoint = ParseCodepoint(w[3]);

@@ -27,7 +27,7 @@ struct PictureEntry {
     int line = 0;
 };
 
-enum class PartKind { Copy, Emoji, Shadow };
+enum class PartKind { Copy, Emoji };
 
 struct PartEntry {
     int picture = 0, index = 0; // el_<picture>_<index>

@@ -433,10 +433,11 @@ Picture Pixelate(const ImageF& glyph, const PixelOptions& opt)
     // Flat glyphs need more light and rim to reach the minimum palette; try
     // a fixed ladder of stronger settings before giving up.
     std::string last;
-    for (int attempt = 0; attempt < 6; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         PixelOptions o = opt;
         o.shade = opt.shade + 6.0 * attempt;
         o.rim = opt.rim + 3.0 * attempt;
+        o.maxColors = std::min(24, opt.maxColors + 2 * attempt);
         try {
             return PixelateOnce(glyph, o);
         } catch (const std::runtime_error& e) {

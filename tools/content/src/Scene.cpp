@@ -322,11 +322,30 @@ Image8 PaintBackground(const RoomEntry& room)
     return c.img;
 }
 
-int SortingOrder(int layer, double bottomY)
+void AssignSortingOrders(RoomScene& scene)
 {
-    // Nearer things (lower on screen) draw later within their layer.
-    int depth = std::clamp(int(std::lround((kRoomTop - bottomY) * 5)), 0, 99);
-    return 10 + layer * 100 + depth;
+    std::vector<PlacedSprite*> all;
+    for (auto& e : scene.elements)
+        all.push_back(&e);
+    for (auto& p : scene.parts)
+        all.push_back(&p);
+    std::stable_sort(all.begin(), all.end(), [](const PlacedSprite* a, const PlacedSprite* b) {
+        if (a->layer != b->layer)
+            return a->layer < b->layer;
+        if (a->bottomY != b->bottomY)
+            return a->bottomY > b->bottomY;
+        if (a->cx != b->cx)
+            return a->cx < b->cx;
+        return a->name < b->name;
+    });
+    int rank = 0, layer = -1;
+    for (PlacedSprite* s : all) {
+        if (s->layer != layer) {
+            layer = s->layer;
+            rank = 0;
+        }
+        s->order = 100 * s->layer + rank++;
+    }
 }
 
 double CentreForBottom(const Image8& img, double world, double bottomY)

@@ -24,7 +24,9 @@ struct PlacedSprite {
     double cx = 0, cy = 0; // centre in world units
     double scale = 1;      // of the sprite at kPixelsPerUnit
     bool flipX = false;
-    int order = 0;
+    int layer = 2;         // 1 wall, 2 floor, 3 on furniture
+    double bottomY = 0;    // where the lowest visible pixel rests
+    int order = 0;         // sorting order, unique within the room
 };
 
 struct RoomScene {
@@ -37,8 +39,9 @@ struct RoomScene {
 // Paints the manifest's draw lines; throws naming the line on a bad one.
 Image8 PaintBackground(const RoomEntry& room);
 
-// Sorting order of a sprite whose visible bottom is at world y on a layer.
-int SortingOrder(int layer, double bottomY);
+// Gives every element and part a unique sorting order: 100 x layer plus its
+// rank in the layer, back (higher bottom) to front, then left to right.
+void AssignSortingOrders(RoomScene& scene);
 
 // Centre y of a sprite of side `world` whose visible bottom row (counted from
 // the top of an image of `pixels` rows) must stand at world y.

@@ -52,19 +52,6 @@ std::string Num(int n)
     return std::to_string(n);
 }
 
-Image8 ShadowImage(int w, int h)
-{
-    Image8 img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double dx = (x + 0.5 - w / 2.0) / (w / 2.0), dy = (y + 0.5 - h / 2.0) / (h / 2.0);
-            double d = dx * dx + dy * dy;
-            if (d < 1)
-                img.at(x, y) = {30, 20, 25, uint8_t(std::lround(110 * (1 - d * d)))};
-        }
-    return img;
-}
-
 void BuildRoom(const RoomEntry& room, const EmojiFont& emoji, Output& out, Built& built)
 {
     RoomScene scene;
@@ -105,7 +92,8 @@ void BuildRoom(const RoomEntry& room, const EmojiFont& emoji, Output& out, Built
         s.cx = pic.x;
         s.cy = CentreForBottom(*img, pic.width, pic.y);
         s.flipX = pic.flip;
-        s.order = SortingOrder(pic.layer, pic.y);
+        s.layer = pic.layer;
+        s.bottomY = pic.y;
         scene.elements.push_back(s);
     }
 
@@ -126,31 +114,27 @@ void BuildRoom(const RoomEntry& room, const EmojiFont& emoji, Output& out, Built
                 s.sprite = "levels/" + room.key + "/color/" + Num(part.picture) + ".png";
                 s.cy = CentreForBottom(*s.image, part.width, part.y);
             } else {
-                Image8 img;
-                if (part.kind == PartKind::Shadow) {
-                    img = ShadowImage(room.size, std::max(4, room.size / 4));
-                } else {
-                    if (!emoji.HasGlyph(part.codepoint))
-                        throw std::runtime_error("the emoji font has no glyph for this code point");
-                    PixelOptions o;
-                    o.size = room.size;
-                    o.minColors = 1;
-                    img = Pixelate(emoji.Render(part.codepoint), o).color;
-                }
+                if (!emoji.HasGlyph(part.codepoint))
+                    throw std::runtime_error("the emoji font has no glyph for this code point");
+                PixelOptions o;
+                o.size = room.size;
+                o.minColors = 1;
+                Image8 img = Pixelate(emoji.Render(part.codepoint), o).color;
                 s.sprite = "rooms/" + room.key + "/parts/" + name + ".png";
                 out.pngs[s.sprite] = img;
                 built.images.push_back(std::make_unique<Image8>(img));
                 s.image = built.images.back().get();
-                s.cy = part.kind == PartKind::Shadow ? part.y : CentreForBottom(*s.image, part.width, part.y);
+                s.cy = CentreForBottom(*s.image, part.width, part.y);
             }
         } catch (const std::exception& e) {
             throw std::runtime_error(Describe(room, part) + ": " + e.what());
         }
         s.scale = part.width * kPixelsPerUnit / s.image->w;
-        s.order = SortingOrder(part.layer, part.kind == PartKind::Shadow ? part.y + 0.2 : part.y) -
-                  (part.kind == PartKind::Shadow ? 50 : 0);
+        s.layer = part.layer;
+        s.bottomY = part.y;
         scene.parts.push_back(s);
     }
+    AssignSortingOrders(scene);
     built.scenes.push_back(std::move(scene));
 }
 
