@@ -274,15 +274,16 @@ struct Font::Impl {
         a->descent = TTF_FontDescent(a->ttf);
         a->height = TTF_FontHeight(a->ttf);
         a->lineSkip = TTF_FontLineSkip(a->ttf);
-        // Room for the printable ASCII set at once so small sizes rarely grow.
-        int cell = px + 2;
-        int W = std::clamp(NextPow2(cell * 12), 128, 2048);
-        int rows = (95 * cell + W - 1) / W + 1;
+        // Small sizes get room for printable ASCII at once (rendered now, so
+        // they rarely grow later); large ones start small and grow on demand.
+        const bool preload = px <= 64;
+        int W = std::clamp(NextPow2((px + 2) * 8), 128, 2048);
+        int rows = preload ? (95 * (px * 2 / 3 + 3) + W - 1) / W + 1 : 2;
         int H = std::clamp(NextPow2(rows * (a->height + 2)), 32, 4096);
         a->texture = Texture::Create(W, H);
         a->texture->name = name + "@" + std::to_string(px);
         a->texture->filter = FilterMode::Bilinear;
-        if (px <= 64)
+        if (preload)
             for (uint32_t c = 32; c < 127; ++c) a->Get(c);
         SizeAtlas* raw = a.get();
         sizes.emplace(px, std::move(a));

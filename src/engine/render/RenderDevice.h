@@ -5,8 +5,12 @@
 // Screen coordinates are pixels, origin top-left, y down. Texture
 // coordinates passed here are normalized with v DOWN (row 0 at the top).
 // Textures get their GPU copy on first use and again whenever their
-// Version() changes; their filter maps to SDL_SetTextureScaleMode (the
-// software renderer always samples nearest).
+// Version() changes; their filter maps to SDL_SetTextureScaleMode.
+// Software renderer notes: it draws upright single-colour quads given as
+// top-left, top-right, bottom-right, bottom-left with indices 0,1,2, 0,2,3
+// as exact rectangle copies (the batcher emits that layout); other textured
+// triangles are sampled nearest with texel rounding that shifts very small
+// textures.
 // Not thread-safe: use from the thread that created it.
 #pragma once
 #include <cstdint>

@@ -150,7 +150,9 @@ void RenderSystem::Render(RenderDevice& device) {
             if (!r) continue;
             int layer = r->gameObject()->layer;
             if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) continue;
-            if (!r->WorldBounds().Overlaps(view)) {
+            Rect bounds = r->WorldBounds();
+            if (bounds.w <= 0 || bounds.h <= 0) continue;  // nothing to draw
+            if (!bounds.Overlaps(view)) {
                 ++stats_.renderersCulled;
                 continue;
             }

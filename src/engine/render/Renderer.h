@@ -88,7 +88,8 @@ public:
     int sortingOrder = 0;
     int sortingLayer = 0;
 
-    // World-space bounds used for culling.
+    // World-space bounds used for culling; an empty rect (no width or no
+    // height) means there is nothing to draw.
     virtual Rect WorldBounds() = 0;
     virtual void Draw(DrawContext& ctx) = 0;
 

@@ -19,7 +19,7 @@ Vec2 AnchorFactors(TextAnchor a) {
 
 TextMesh::TextMesh() = default;
 
-bool TextMesh::EnsureLayout(int pixelSize, RenderStats* stats) {
+bool TextMesh::EnsureLayout(int pixelSize) {
     if (!font || fontSize <= 0) return false;
     if (haveLayout_ && laidFont_ == font.get() && laidPixelSize_ == pixelSize && laidFontSize_ == fontSize &&
         laidAlign_ == alignment && laidColor_ == color && laidRich_ == richText && laidSpacing_ == lineSpacing &&
@@ -44,7 +44,7 @@ bool TextMesh::EnsureLayout(int pixelSize, RenderStats* stats) {
     laidRich_ = richText;
     laidSpacing_ = lineSpacing;
     ++layoutGeneration_;
-    if (stats) ++stats->textLayouts;
+    ++layoutsSinceDraw_;
     return true;
 }
 
@@ -55,13 +55,13 @@ Rect TextMesh::LocalRect() const {
 }
 
 Vec2 TextMesh::Size() {
-    if (!EnsureLayout(haveLayout_ ? laidPixelSize_ : Font::RasterSize(static_cast<float>(fontSize)), nullptr)) return {};
+    if (!EnsureLayout(haveLayout_ ? laidPixelSize_ : Font::RasterSize(static_cast<float>(fontSize)))) return {};
     return layout_.size * characterSize;
 }
 
 Rect TextMesh::WorldBounds() {
     if (!font || text.empty()) return {};
-    if (!EnsureLayout(haveLayout_ ? laidPixelSize_ : Font::RasterSize(static_cast<float>(fontSize)), nullptr)) return {};
+    if (!EnsureLayout(haveLayout_ ? laidPixelSize_ : Font::RasterSize(static_cast<float>(fontSize)))) return {};
     Rect r = LocalRect();
     // Hinting makes sizes differ a little between raster sizes.
     float mx = r.w * 0.1f + std::fabs(characterSize), my = r.h * 0.1f + std::fabs(characterSize);
@@ -75,7 +75,10 @@ void TextMesh::Draw(DrawContext& ctx) {
     const float emPx = static_cast<float>(fontSize) * std::fabs(characterSize) * pxPerUnit;
     if (emPx < 0.5f) return;
     const int raster = Font::RasterSize(emPx);
-    if (!EnsureLayout(raster, &ctx.stats) || layout_.quads.empty() || !layout_.atlas) return;
+    bool ok = EnsureLayout(raster);
+    ctx.stats.textLayouts += layoutsSinceDraw_;
+    layoutsSinceDraw_ = 0;
+    if (!ok || layout_.quads.empty() || !layout_.atlas) return;
     const int nq = static_cast<int>(layout_.quads.size());
 
     if (cachedGeneration_ != layoutGeneration_ || !SameMap(cachedMatrix_, m) || cachedAnchor_ != anchor ||

@@ -43,7 +43,7 @@ public:
     void Draw(DrawContext& ctx) override;
 
 private:
-    bool EnsureLayout(int pixelSize, RenderStats* stats);
+    bool EnsureLayout(int pixelSize);
     Rect LocalRect() const;
 
     TextLayout layout_;
@@ -58,6 +58,7 @@ private:
     bool laidRich_ = true;
     float laidSpacing_ = 1;
     uint32_t layoutGeneration_ = 0;
+    int layoutsSinceDraw_ = 0;  // reported in the next draw's stats
     // Screen quads for the last camera mapping.
     std::vector<float> xy_;
     std::vector<float> uv_;

@@ -1,0 +1,94 @@
+// Textures: y-up pixel access, lazy GPU copies re-uploaded on Apply, filter
+// modes, lifetime against the device, loading errors; sprites.
+#include <SDL2/SDL.h>
+
+#include "RenderFixture.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+using rtest::RenderTest;
+
+TEST(TextureTest, PixelsAreAddressedFromTheBottomRow) {
+    auto t = Texture::Create(3, 2);
+    EXPECT_EQ(t->GetPixel(0, 0), (Color32{0, 0, 0, 0}));
+    t->SetPixel(2, 0, {1, 2, 3, 4});
+    EXPECT_EQ(t->Pixels().GetPixel(2, 1), (Color32{1, 2, 3, 4})) << "y = 0 is the image's last row";
+    EXPECT_EQ(t->GetPixel(2, 0), (Color32{1, 2, 3, 4}));
+    t->SetPixel(5, 5, {9, 9, 9, 9});  // ignored
+    EXPECT_EQ(t->GetPixel(5, 5), (Color32{0, 0, 0, 0}));
+    uint32_t v = t->Version();
+    t->Apply();
+    EXPECT_GT(t->Version(), v);
+
+    auto s = Sprite::Create(t, {1, 0, 2, 1}, {0, 0}, 50, "part");
+    EXPECT_EQ(s->WorldSize(), (Vec2{0.04f, 0.02f}));
+    // Bottom row of the texture = second image row = v from 0.5 to 1.
+    EXPECT_EQ(s->UV(), (Rect{1.0f / 3, 0.5f, 2.0f / 3, 0.5f}));
+    EXPECT_EQ(Sprite::Create(t)->rect, (Rect{0, 0, 3, 2}));
+}
+
+TEST(TextureTest, LoadErrorsAreLoggedAndGiveNull) {
+    LogCapture log;
+    EXPECT_EQ(Texture::Load("/nonexistent/picture.png"), nullptr);
+    EXPECT_TRUE(log.Contains("/nonexistent/picture.png"));
+}
+
+TEST_F(RenderTest, GpuCopyFollowsApplyAndFilter) {
+    MakeCamera({0, 0, -10}, 5);
+    auto tex = rtest::Solid(4, 4, {255, 0, 0, 255});
+    tex->filter = FilterMode::Point;
+    auto* sr = GameObject::Create("S")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 1);
+
+    device->ResetCounters();
+    EXPECT_EQ(At(Frame(), {100, 50}), (Color32{255, 0, 0, 255}));
+    Frame();
+    EXPECT_EQ(device->GetCounters().uploads, 1u) << "uploaded once, on first use";
+
+    // CPU writes show only after Apply.
+    tex->Pixels().Fill({0, 255, 0, 255});
+    EXPECT_EQ(At(Frame(), {100, 50}), (Color32{255, 0, 0, 255}));
+    tex->Apply();
+    EXPECT_EQ(At(Frame(), {100, 50}), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(device->GetCounters().uploads, 2u);
+
+    SDL_ScaleMode mode;
+    SDL_GetTextureScaleMode(device->GpuTexture(tex.get()), &mode);
+    EXPECT_EQ(mode, SDL_ScaleModeNearest);
+    tex->filter = FilterMode::Bilinear;
+    SDL_GetTextureScaleMode(device->GpuTexture(tex.get()), &mode);
+    EXPECT_EQ(mode, SDL_ScaleModeLinear);
+    EXPECT_EQ(device->GetCounters().uploads, 2u) << "a filter change is not an upload";
+
+    // A new size makes a new copy.
+    tex->SetImage(Image(8, 2, {0, 0, 255, 255}));
+    sr->sprite->rect = {0, 0, 8, 2};
+    Image img = Frame();
+    EXPECT_EQ(At(img, {100, 50}), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(At(img, {100, 45}), (Color32{0, 0, 255, 255})) << "camera background above the 2-unit-high sprite";
+}
+
+TEST_F(RenderTest, TexturesAndDevicesMayDieInEitherOrder) {
+    MakeCamera({0, 0, -10}, 5);
+    auto* sr = GameObject::Create("S")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(rtest::Solid(2, 2, {255, 255, 255, 255}));
+    auto other = RenderDevice::CreateHeadless(20, 20);
+    Frame();
+    System().Render(*other);
+    // The texture dies first: both devices free their copies.
+    sr->sprite.reset();
+    Frame();
+    // A device dies first: the texture forgets it, and a new device works.
+    auto tex = rtest::Solid(2, 2, {0, 255, 0, 255});
+    sr->sprite = Sprite::Create(tex, {0, 0, 2, 2}, {0.5f, 0.5f}, 1);
+    System().Render(*other);
+    const TextureCacheOwner* gone = other.get();
+    ASSERT_NE(tex->FindGpuCopy(gone), nullptr);
+    other.reset();
+    EXPECT_EQ(tex->FindGpuCopy(gone), nullptr);
+    EXPECT_EQ(At(Frame(), {100, 50}), (Color32{0, 255, 0, 255}));
+    // Resizing a headless device rebuilds its renderer and its copies.
+    device->Resize(40, 30);
+    EXPECT_EQ(At(Frame(), {20, 15}), (Color32{0, 255, 0, 255}));
+}
