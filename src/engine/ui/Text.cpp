@@ -1,0 +1,81 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+Vec2 AnchorFraction(TextAnchor a) {
+    int i = static_cast<int>(a);
+    return {(i % 3) * 0.5f, (i / 3) * 0.5f};
+}
+
+namespace {
+
+bool Same(const TextSettings& a, const TextSettings& b) {
+    return a.text == b.text && a.size == b.size && a.color == b.color && a.maxWidth == b.maxWidth &&
+           a.align == b.align && a.valign == b.valign && a.richText == b.richText && a.lineSpacing == b.lineSpacing &&
+           a.pixelScale == b.pixelScale && a.boxWidth == b.boxWidth && a.boxHeight == b.boxHeight;
+}
+
+}  // namespace
+
+float Text::PixelScale() const {
+    if (auto* rt = rectTransform())
+        if (Canvas* c = rt->GetCanvas()) return c->ScaleFactor();
+    return 1;
+}
+
+TextSettings Text::Settings(float width, bool forDraw, Color c, float pixelScale) const {
+    TextSettings s;
+    s.text = text;
+    s.size = fontSize;
+    s.color = c;
+    s.maxWidth = wrap && width > 0 ? width : 0;
+    Vec2 f = AnchorFraction(alignment);
+    s.align = f.x == 0 ? HAlign::Left : (f.x == 1 ? HAlign::Right : HAlign::Center);
+    s.valign = f.y == 0 ? VAlign::Top : (f.y == 1 ? VAlign::Bottom : VAlign::Middle);
+    s.richText = richText;
+    s.lineSpacing = lineSpacing;
+    s.pixelScale = pixelScale;
+    if (!forDraw) {
+        // Measuring: alignment does not change the size.
+        s.align = HAlign::Left;
+        s.valign = VAlign::Top;
+    }
+    return s;
+}
+
+float Text::PreferredWidth() const {
+    if (!font || text.empty()) return 0;
+    return font->PreferredSize(Settings(0, false, Color::White(), PixelScale())).x;
+}
+
+float Text::PreferredHeight() const {
+    if (!font || text.empty()) return 0;
+    float width = 0;
+    if (auto* rt = rectTransform()) width = rt->Size().x;
+    return font->PreferredSize(Settings(width, false, Color::White(), PixelScale())).y;
+}
+
+void Text::Draw(UIDrawContext& ctx, const Rect& rect, Color c) {
+    if (!font || text.empty()) return;
+    float alpha = c.a;
+    c.a = 1;
+    TextSettings s = Settings(rect.w, true, c, ctx.scale);
+    s.boxWidth = rect.w;
+    s.boxHeight = rect.h;
+    if (!hasLayout_ || layoutFont_ != font.get() || !Same(s, layoutSettings_) || !font->IsCurrent(layout_)) {
+        layout_ = font->Layout(s);
+        layoutSettings_ = s;
+        layoutFont_ = font.get();
+        hasLayout_ = true;
+    }
+    const float top = rect.y + rect.h;
+    for (const GlyphQuad& q : layout_.quads) {
+        Color32 col = q.color;
+        col.a = Color32::ToByte(col.a / 255.0f * alpha);
+        ctx.AddQuad(layout_.atlas, Rect{rect.x + q.dst.x, top - q.dst.y - q.dst.h, q.dst.w, q.dst.h}, q.uv, col);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// Text: a label laid out by Font::Layout inside its RectTransform.
+// Alignment places the text block in the rect (and lines within it);
+// wrap breaks lines at the rect width, otherwise lines overflow. Rich text
+// supports the Font's <color=...> subset. Glyphs are rasterized at the
+// canvas scale so they stay crisp; layouts are cached until the text, its
+// settings, the rect size or the font atlas change (alpha changes, e.g.
+// fades, reuse the layout).
+// PreferredWidth: the unwrapped width; PreferredHeight: the height when
+// wrapped at the current rect width (unwrapped when wrap is off).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/assets/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+// 0, 0.5 or 1 along x (left to right) and y (top to bottom) of an anchor.
+Vec2 AnchorFraction(TextAnchor a);
+
+class Text : public Graphic {
+public:
+    std::shared_ptr<Font> font;
+    std::string text;
+    float fontSize = 32;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    bool richText = true;
+    float lineSpacing = 1;
+
+    float PreferredWidth() const;
+    float PreferredHeight() const;
+    Vec2 PreferredSize() const override { return {PreferredWidth(), PreferredHeight()}; }
+
+    void Draw(UIDrawContext& ctx, const Rect& rect, Color c) override;
+
+private:
+    TextSettings Settings(float width, bool forDraw, Color c, float pixelScale) const;
+    float PixelScale() const;
+
+    // Cached draw layout and the settings it was made with.
+    TextLayout layout_;
+    TextSettings layoutSettings_;
+    Font* layoutFont_ = nullptr;
+    bool hasLayout_ = false;
+};
+
+}  // namespace engine
