@@ -1,0 +1,163 @@
+// Board: turns the picture named in GameState into a paintable board each
+// time it is enabled, records painted tiles, saves progress and a snapshot,
+// draws the highlight and error overlays and follows the camera's zoom.
+//
+// The whole picture is drawn by four meshes with four vertices per tile, in
+// tile index order ("Main Tiles" 0, "Cover Tiles" 1, "Highlight Tiles" 2,
+// "Error Tiles" 4); a tile's own object only draws its number and takes
+// taps. Painting a tile rewrites its four vertex colours in the main and
+// cover meshes and nothing else; zoom work runs only when the zoom changes.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BottomInfo.h"
+#include "board/DataTiles.h"
+#include "board/TileList.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "framework/Singleton.h"
+
+namespace engine {
+class Camera;
+class Mesh;
+class RectTransform;
+class Sprite;
+}  // namespace engine
+
+class BottomButtons;
+class CameraZoom;
+class MainCamera;
+class Tile;
+class TilePooler;
+
+class Board : public Singleton<Board> {
+public:
+    Board();
+    ~Board() override;
+
+    // Scene values
+    std::shared_ptr<engine::Texture> material;  // texture of the four meshes (none: vertex colours only)
+    engine::Color backColor{0.78f, 0.78f, 0.8f, 1};
+    engine::Camera* boardCam = nullptr;
+    engine::Camera* fixedCam = nullptr;
+    MainCamera* mainCam = nullptr;
+    CameraZoom* cameraZoom = nullptr;
+    BottomButtons* bottomButtons = nullptr;
+    engine::GameObject* eventHandler = nullptr;
+    TilePooler* tilePooler = nullptr;
+    engine::GameObject* completeArt = nullptr;
+    engine::RectTransform* mainCanvasTr = nullptr;
+
+    // Loaded picture
+    std::shared_ptr<engine::Texture> colorImage;
+    std::shared_ptr<engine::Texture> grayImage;
+    int size = 0;
+    std::vector<Tile*> tiles;
+    // Unpainted tiles left per number; -1 marks a number without an entry
+    // (nothing left to paint at load). Index 0 is unused.
+    std::vector<int> numTiles;
+    std::vector<engine::Color> colors;
+    std::vector<Tile*> paintedTiles;
+    TileList notPaintedTiles;
+    TileList beingHighlights;
+    std::vector<Tile*> errorTiles;
+    std::vector<int> tileStatus;
+    std::vector<DataTiles> dataTiles;
+    std::vector<std::string> myWorkItem;
+    std::string progressPrefKey;
+    std::string itemStatusPrefKey;
+    bool isGameComplete = false;
+    bool hasTilePainted = false;
+    bool vibrationEnabled = false;
+    float zoom = -1;
+    float boardSize = 0;
+    float minOrthographicSize = 0.8f;
+    float markedOrthographicSize = 2.6f;
+    float maxOrthographicSize = 0;
+    engine::Vec3 boardCamOriginalPosition;
+    float lastVibrateTime = -2147483648.0f;
+    engine::GameObject* mainObject = nullptr;
+    engine::GameObject* coverObject = nullptr;
+    engine::GameObject* highlightObject = nullptr;
+    engine::GameObject* errorObject = nullptr;
+    std::shared_ptr<engine::Mesh> mainMesh, coverMesh, highlightMesh, errorMesh;
+
+    // Booster painting
+    std::vector<Tile*> paintBucketTiles;
+    std::vector<Tile*> bombTiles;
+    std::vector<engine::Vec2> positionBombTiles;
+    bool isTestBomb = false;
+
+    // A picture the board can load: both images present, square and of one size.
+    static bool CheckPicture(const engine::Sprite* color, const engine::Sprite* gray, std::string* why);
+
+    // Loading (the enable step runs each time the board is enabled; the game
+    // flow's replay runs it directly).
+    void EnableStep();
+    void LoadCompleteGame();
+    void LoadUncompleteGame();
+    engine::GameObject* CreateMesh(float tileSizeCoef);
+    engine::GameObject* CreateMeshObject();
+    DataTiles* GetDataTiles(int number);
+    const std::vector<DataTiles>& GetAllDataTiles() const { return dataTiles; }
+    const std::vector<Tile*>& GetNotPaintedTiles() { return notPaintedTiles.Items(); }
+    void AddUnpaintedTile(Tile* tile);
+    std::vector<int> GetCompletePainting() const;
+    int GetSelectedNumber() const;
+    BottomInfo GetBottomInfo() const;
+    int GetCountNotPaintedTiles(int number) const;
+    void ResetVariables();
+
+    // Painting and progress
+    void PaintTile(Tile* tile);
+    void DoPaintTile(engine::Mesh& mesh, int index, engine::Color color);
+    void CompletePainting(int index);
+    void UpdateMywork();
+    void SaveProgress();
+    void DeleteProgress();
+    void SavePaintingImage();
+    void OnUpdateValue(float value);
+    void PaintErrorTile(Tile* tile);
+    void VibrateOnError();
+
+    // Overlays and zoom
+    void Highlight(int number);
+    void UnHighlight(Tile* tile);
+    void UpdateHighlightMesh();
+    void UpdateErrorMesh();
+    void ZoomUpdate();
+    void UpdateNotPaintedTiles();
+
+    // Booster painting (BoardBoosters.cpp)
+    engine::Routine CoBucket(Tile* tile);
+    engine::Routine CoBomb(Tile* tile);
+    void AddBombTiles(float x0, float y0);
+    void PainAllTiles();
+    void EnableTestBomb();
+
+    void OnEnable() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Canvas size in canvas units (the rect of mainCanvasTr).
+    engine::Vec2 CanvasSize() const;
+
+private:
+    bool IsLiveInstance() const;
+    void ClearState();
+    void UnloadTiles();
+    engine::GameObject* TileGroup(size_t index);
+    void PlaceCamera(float cameraY);
+    void WriteHighlightQuad(size_t quad, const Tile* tile);
+
+    // Tiles sit in groups under the board so that moving one in or out
+    // stays cheap however large the picture is.
+    std::vector<engine::GameObject*> tileGroups_;
+    // Tile of each highlight quad (quads are swapped out when unhighlighted).
+    std::vector<Tile*> highlightQuadTiles_;
+    engine::Color32 highlightColor_{};
+    bool loaded_ = false;
+};

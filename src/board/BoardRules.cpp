@@ -1,0 +1,85 @@
+#include "board/BoardRules.h"
+
+#include <algorithm>
+
+namespace board_rules {
+
+int ColorNumbering::NumberOf(engine::Color32 c) {
+    uint32_t key = Key(c);
+    // Neighbouring pixels mostly share a colour.
+    if (lastNumber_ != 0 && key == lastKey_) return lastNumber_;
+    auto [it, added] = numbers_.try_emplace(key, static_cast<int>(colors_.size()) + 1);
+    if (added) colors_.push_back(c.ToColor());
+    lastKey_ = key;
+    lastNumber_ = it->second;
+    return it->second;
+}
+
+void ColorNumbering::Clear() {
+    numbers_.clear();
+    colors_.clear();
+    lastNumber_ = 0;
+}
+
+std::vector<int> ParseProgress(std::string_view stored) {
+    std::vector<int> out;
+    out.reserve(stored.size());
+    for (char ch : stored) out.push_back(ch == '0' ? 0 : 1);
+    return out;
+}
+
+std::string BuildProgress(const std::vector<int>& status) {
+    std::string out;
+    out.reserve(status.size());
+    for (int s : status) out += std::to_string(s);
+    return out;
+}
+
+void AppendQuad(std::vector<engine::Vec3>& vertices, int x, int y, float coef) {
+    const float s = kTileSize;
+    const float cx = (static_cast<float>(x) + 0.5f) * s;
+    const float cy = (static_cast<float>(y) + 0.5f) * s;
+    const float h = s / 2 * coef;
+    vertices.push_back({cx - h, cy - h, 0});
+    vertices.push_back({cx - h, cy + h, 0});
+    vertices.push_back({cx + h, cy + h, 0});
+    vertices.push_back({cx + h, cy - h, 0});
+}
+
+void BuildQuadTriangles(std::vector<int>& triangles, size_t quads) {
+    triangles.resize(quads * 6);
+    int* t = triangles.data();
+    for (size_t k = 0; k < quads; ++k, t += 6) {
+        const int b = static_cast<int>(k * 4);
+        t[0] = b;
+        t[1] = b + 3;
+        t[2] = b + 1;
+        t[3] = b + 3;
+        t[4] = b + 2;
+        t[5] = b + 1;
+    }
+}
+
+BottomInfo MakeBottomInfo(float canvasWidth, int colorCount) {
+    BottomInfo info;
+    info.width = canvasWidth / 6;
+    info.cellSize = canvasWidth / 6;
+    info.column = 1;
+    info.row = std::min(colorCount, 1);
+    info.numGrids = info.row == 0 ? 0 : (colorCount + info.row - 1) / info.row;
+    return info;
+}
+
+CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize, float aspect, float reserve) {
+    const float H = canvasHeight;
+    const float w = info.width;
+    const float c = info.cellSize;
+    const float r = static_cast<float>(info.row);
+    const float A = H - c * r - reserve;
+    CameraFit fit;
+    fit.maxOrthographicSize = std::max(w / A, 1.0f) * boardSize * 0.5f / aspect;
+    fit.cameraY = fit.maxOrthographicSize * (1 - 2 * (c * r + std::max((A - w) / 2, 0.0f)) / H) - boardSize / 2;
+    return fit;
+}
+
+}  // namespace board_rules

@@ -1,0 +1,62 @@
+// Tile: one counted pixel of the picture on the board. Its object carries the
+// number text and the collider that takes taps; its colours are drawn by the
+// board's meshes (quad `index`), never by the tile itself.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/input/PointerColliderSystem.h"
+
+namespace engine {
+class TextMesh;
+}
+
+class Board;
+class MainCamera;
+
+class Tile : public engine::Component, public engine::PointerColliderHandler {
+public:
+    // World units per tile.
+    static constexpr float size = 0.1f;
+
+    // Set at load
+    int x = 0, y = 0;  // pixel column and row, row 0 at the bottom
+    int index = 0;     // position in Board::tiles
+    int number = 0;    // 1-based colour number
+    engine::Color color;
+    engine::Color gray;  // cover colour
+    Board* board = nullptr;
+    MainCamera* mainCam = nullptr;
+    engine::GameObject* eventHandler = nullptr;
+    bool isPainted = false;
+
+    // Set on the template
+    engine::TextMesh* numberText = nullptr;
+    engine::TextMesh* textRenderer = nullptr;  // the renderer of numberText
+    engine::Color highlight1, highlight2, errorColor;
+
+    // Input
+    bool isTouch = false;
+
+    // Places in the board's lists (-1: not in it); kept by those lists.
+    int notPaintedSlot = -1;
+    int highlightSlot = -1;
+    int highlightQuad = -1;
+
+    // Paints the tile if the painting rule allows it.
+    void Paint();
+    // Back to the pooled state.
+    void ResetVariables();
+
+    // Pointer notices from the tile's collider.
+    void OnPointerPressed() override;
+    void OnPointerOver() override;
+    void OnPointerReleased() override;
+    // Touch cancellation.
+    void Update() override;
+
+    // True when a UI element other than exceptObject is under the pointer.
+    static bool IsPointerOverUIObject(engine::GameObject* exceptObject);
+    // On a mobile platform exactly one touch is down; elsewhere always.
+    static bool SinglePointer();
+};

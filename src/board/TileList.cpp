@@ -1,0 +1,44 @@
+#include "board/TileList.h"
+
+#include "board/Tile.h"
+
+void TileList::Clear() {
+    for (Tile* t : items_)
+        if (t) t->*slot_ = -1;
+    items_.clear();
+    live_ = 0;
+}
+
+void TileList::PushBack(Tile* tile) {
+    if (tile->*slot_ >= 0) return;
+    tile->*slot_ = static_cast<int>(items_.size());
+    items_.push_back(tile);
+    ++live_;
+}
+
+bool TileList::Contains(const Tile* tile) const { return tile->*slot_ >= 0; }
+
+bool TileList::Remove(Tile* tile) {
+    int slot = tile->*slot_;
+    if (slot < 0 || static_cast<size_t>(slot) >= items_.size() || items_[slot] != tile) return false;
+    items_[slot] = nullptr;
+    tile->*slot_ = -1;
+    --live_;
+    if (items_.size() > 64 && items_.size() - live_ > live_) Compact();
+    return true;
+}
+
+const std::vector<Tile*>& TileList::Items() {
+    if (items_.size() != live_) Compact();
+    return items_;
+}
+
+void TileList::Compact() {
+    size_t out = 0;
+    for (Tile* t : items_) {
+        if (!t) continue;
+        t->*slot_ = static_cast<int>(out);
+        items_[out++] = t;
+    }
+    items_.resize(out);
+}

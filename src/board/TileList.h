@@ -1,0 +1,41 @@
+// An ordered list of tiles with constant-time removal. A removed entry
+// leaves a hole that iteration skips; holes are squeezed out once they
+// outnumber the live entries, or when the caller asks for the plain vector.
+// Each list uses its own slot field of Tile, so a tile is at most once in it.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+class Tile;
+
+class TileList {
+public:
+    using Slot = int Tile::*;
+    explicit TileList(Slot slot) : slot_(slot) {}
+    TileList(const TileList&) = delete;
+    TileList& operator=(const TileList&) = delete;
+
+    void Clear();
+    void PushBack(Tile* tile);
+    bool Contains(const Tile* tile) const;
+    // False when the tile was not in the list.
+    bool Remove(Tile* tile);
+    size_t Count() const { return live_; }
+    bool Empty() const { return live_ == 0; }
+
+    // Live tiles in order (squeezes out holes first).
+    const std::vector<Tile*>& Items();
+    std::vector<Tile*> Copy() { return Items(); }
+
+    template <typename Fn>
+    void ForEach(Fn&& fn) const {
+        for (Tile* t : items_)
+            if (t) fn(t);
+    }
+
+private:
+    void Compact();
+    Slot slot_;
+    std::vector<Tile*> items_;
+    size_t live_ = 0;
+};

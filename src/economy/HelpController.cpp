@@ -1,0 +1,5 @@
+#include "economy/HelpController.h"
+
+void HelpController::ShowHelpButton() {}
+
+void HelpController::HideHelpButton() {}

@@ -1,0 +1,5 @@
+#include "services/FirebaseController.h"
+
+void FirebaseController::LogEvent(const std::string&) {
+    if (!Instance()) return;
+}

@@ -1,0 +1,3 @@
+#include "services/SecondAnalytics.h"
+
+void SecondAnalytics::ReportEvent(const std::string&) {}
