@@ -1,0 +1,142 @@
+#include "engine/audio/AudioSource.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+using audio_detail::kMusicChannel;
+
+AudioSource::AudioSource() = default;
+
+AudioSource::~AudioSource() {
+    for (auto& v : voices_) StopVoice(v);
+}
+
+float AudioSource::Effective(const Voice& v) const {
+    if (mute) return 0;
+    return std::clamp(volume, 0.0f, 1.0f) * v.scale * Audio::MasterVolume();
+}
+
+bool AudioSource::VoicePlaying(const Voice& v) const {
+    if (v.channel == -1) {  // silent bookkeeping
+        if (v.loop) return v.clip->Length() > 0;
+        return Audio::Clock() - v.start < v.clip->Length();
+    }
+    if (audio_detail::Owner(v.channel) != v.playId) return false;
+    return v.channel == kMusicChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
+}
+
+void AudioSource::StartVoice(Voice v) {
+    v.playId = audio_detail::NextPlayId();
+    v.start = Audio::Clock();
+    if (audio_detail::DeviceOpen()) {
+        int volume128 = static_cast<int>(std::lround(Effective(v) * MIX_MAX_VOLUME));
+        if (v.clip->Streamed()) {
+            Mix_Music* m = v.clip->Music();
+            if (!m) return;
+            if (Mix_PlayMusic(m, v.loop ? -1 : 1) != 0) {
+                Log::Warning("audio: cannot play " + v.clip->name + ": " + Mix_GetError());
+                return;
+            }
+            Mix_VolumeMusic(volume128);
+            v.channel = kMusicChannel;
+        } else {
+            Mix_Chunk* c = v.clip->Chunk();
+            if (!c) return;
+            int ch = Mix_PlayChannel(-1, c, v.loop ? -1 : 0);
+            if (ch < 0) {
+                Log::Warning("audio: no free channel for " + v.clip->name);
+                return;
+            }
+            Mix_Volume(ch, volume128);
+            v.channel = ch;
+        }
+        audio_detail::SetOwner(v.channel, v.playId);
+    }
+    voices_.push_back(std::move(v));
+}
+
+void AudioSource::StopVoice(Voice& v) {
+    if (v.channel != -1 && audio_detail::Owner(v.channel) == v.playId) {
+        if (v.channel == kMusicChannel)
+            Mix_HaltMusic();
+        else
+            Mix_HaltChannel(v.channel);
+        audio_detail::SetOwner(v.channel, 0);
+    }
+    v.playId = 0;
+}
+
+void AudioSource::Play() {
+    for (auto& v : voices_)
+        if (v.main) StopVoice(v);
+    std::erase_if(voices_, [](const Voice& v) { return v.main; });
+    if (!clip) return;
+    Voice v;
+    v.clip = clip;
+    v.loop = loop;
+    v.main = true;
+    StartVoice(std::move(v));
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+    if (!oneShot) return;
+    Voice v;
+    v.clip = std::move(oneShot);
+    v.scale = std::max(0.0f, volumeScale);
+    StartVoice(std::move(v));
+}
+
+void AudioSource::Stop() {
+    for (auto& v : voices_) StopVoice(v);
+    voices_.clear();
+}
+
+bool AudioSource::IsPlaying() const {
+    for (auto& v : voices_)
+        if (VoicePlaying(v)) return true;
+    return false;
+}
+
+const AudioClip* AudioSource::PlayingClip() const {
+    for (auto& v : voices_)
+        if (v.main && VoicePlaying(v)) return v.clip.get();
+    return nullptr;
+}
+
+float AudioSource::PlaybackTime() const {
+    for (auto& v : voices_) {
+        if (!v.main || !VoicePlaying(v)) continue;
+        double t = Audio::Clock() - v.start;
+        double len = v.clip->Length();
+        return static_cast<float>(len > 0 ? std::fmod(t, len) : 0);
+    }
+    return 0;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Update() {
+    std::erase_if(voices_, [this](const Voice& v) { return !VoicePlaying(v); });
+    if (!audio_detail::DeviceOpen()) return;
+    for (auto& v : voices_) {
+        int volume128 = static_cast<int>(std::lround(Effective(v) * MIX_MAX_VOLUME));
+        if (v.channel == kMusicChannel)
+            Mix_VolumeMusic(volume128);
+        else if (v.channel >= 0)
+            Mix_Volume(v.channel, volume128);
+    }
+}
+
+}  // namespace engine
