@@ -399,13 +399,10 @@ void priceTag(Canvas& cv) {
     Sdf hole = circle({34, 64}, 6);
     Sdf tag = rotate(tagBody, {64, 64}, -0.42);
     Sdf holeR = rotate(hole, {64, 64}, -0.42);
-    Sdf str = arc({22, 36}, 22, 2.5, 0.2, 1.5);
     cv.fill(move(grow(subtract(tag, holeR), 5), V{0, 3.5}), withAlpha(hex(0x1E1433), 0.22), 5);
     cv.fill(subtract(grow(tag, 5), grow(holeR, -2)), pal::ink);
     cv.fill(subtract(tag, grow(holeR, 3)), vgrad(20, hex(0xFFE680), 108, hex(0xF29A1E)));
     cv.fill(stroke(subtract(grow(tag, -7), grow(holeR, 8)), 2.5), withAlpha(pal::white, 0.55));
-    cv.fill(grow(str, 1.8), pal::ink);
-    cv.fill(str, hex(0xD98A14));
     coin(cv, Xf{{72, 62}, 0.36});
 }
 
