@@ -52,7 +52,7 @@ public:
     Affine WorldToScreenMatrix() const;
 
     // The enabled camera tagged "MainCamera" in the current world, else the
-    // first enabled camera; nullptr when there is none.
+    // first enabled camera in render order; nullptr when there is none.
     static Camera* Main();
 
     void OnEnable() override;

@@ -190,9 +190,13 @@ void RenderDevice::DrawGeometry(const Texture* tex, const float* xy, int xyStrid
         colorStride = sizeof(Color32);
     }
     static_assert(sizeof(Color32) == sizeof(SDL_Color));
-    SDL_RenderGeometryRaw(renderer_, s, xy, xyStride, reinterpret_cast<const SDL_Color*>(colors), colorStride,
-                          s ? uv : nullptr, s ? uvStride : 0, numVertices, indices, indices ? numIndices : 0,
-                          indices ? 4 : 0);
+    int rc = SDL_RenderGeometryRaw(renderer_, s, xy, xyStride, reinterpret_cast<const SDL_Color*>(colors),
+                                   colorStride, s ? uv : nullptr, s ? uvStride : 0, numVertices, indices,
+                                   indices ? numIndices : 0, indices ? 4 : 0);
+    if (rc != 0 && !geometryErrorLogged_) {
+        geometryErrorLogged_ = true;  // once: a bad call tends to repeat every frame
+        Log::Error(std::string("RenderDevice: geometry not drawn: ") + SDL_GetError());
+    }
     ++counters_.geometryCalls;
     counters_.vertices += static_cast<uint64_t>(numVertices);
 }

@@ -89,6 +89,7 @@ private:
     int width_ = 0, height_ = 0;
     std::unordered_set<Texture*> textures_;  // textures holding a copy of ours
     Counters counters_;
+    bool geometryErrorLogged_ = false;
 };
 
 }  // namespace engine
