@@ -13,8 +13,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#if __has_include("engine/tween/TweenSystem.h")
-#include "engine/tween/TweenSystem.h"
+#if __has_include("engine/tween/Tween.h")
+#include "engine/tween/Tween.h"
 #define PR_HAVE_TWEEN 1
 #endif
 #if __has_include("engine/audio/Audio.h")
