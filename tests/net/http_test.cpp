@@ -31,6 +31,7 @@ class HttpTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ::setenv("no_proxy", "127.0.0.1", 1);  // a proxy from the environment must not see test traffic
+        stopping_ = false;
         server_ = new httplib::Server;
         httplib::Server& s = *server_;
         s.Get("/header", [](const httplib::Request& req, httplib::Response& res) {

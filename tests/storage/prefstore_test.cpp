@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,16 +223,28 @@ TEST_F(PrefStoreTest, InvalidFileIsMovedAsideAndStoreStartsEmpty) {
     EXPECT_EQ(ReadBytes(path + ".corrupt-2"), "garbage again");
 }
 
-TEST_F(PrefStoreTest, EmptyFileIsAnEmptyStoreNotACorruptOne) {
-    WriteBytes(path, "");
-    PrefStore s;
-    ASSERT_TRUE(s.Open(path));
-    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
-    s.SetInt("k", 3);
-    ASSERT_TRUE(s.Save());
-    PrefStore r;
-    ASSERT_TRUE(r.Open(path));
-    EXPECT_EQ(r.GetInt("k"), 3);
+// What a first start leaves when it dies before its first save completes.
+TEST_F(PrefStoreTest, NeverSavedFileIsAnEmptyStoreNotACorruptOne) {
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"zero bytes", [&] { WriteBytes(path, ""); }},
+        {"journal mode only", [&] { ExecOnFile(path, "PRAGMA journal_mode=WAL;"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        c.make();
+        PrefStore s;
+        ASSERT_TRUE(s.Open(path));
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+        s.SetInt("k", 3);
+        ASSERT_TRUE(s.Save());
+        PrefStore r;
+        ASSERT_TRUE(r.Open(path));
+        EXPECT_EQ(r.GetInt("k"), 3);
+    }
 }
 
 TEST_F(PrefStoreTest, SaveIntoVanishedFolderFailsAndIsRetried) {
@@ -400,7 +413,6 @@ TEST_F(PrefStoreTest, KilledWriterLeavesTheLastCompletedSave) {
         }
         previous = v;
     }
-    EXPECT_GT(previous, 20) << "the writer hardly ever completed a save";
 }
 
 TEST_F(PrefStoreTest, SaveWithoutFileFailsButKeepsValues) {

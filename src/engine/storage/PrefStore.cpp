@@ -107,9 +107,9 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
         sqlite3_busy_timeout(db_, 2000);
 
         std::string why;
-        long long pages = 0;
-        bool valid = Validate(why) && QueryInt(db_, "PRAGMA page_count", pages, why);
-        if (valid && load && pages > 0) {
+        bool fresh = false;
+        bool valid = Validate(why, fresh);
+        if (valid && load && !fresh) {
             valid = LoadAll(why);
             if (!valid) values_.clear();
         }
@@ -140,7 +140,6 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
         if (mode != "wal") Log::Warning("preference store '" + path_ + "' is not in WAL mode (" + mode + ")");
         Exec(db_, "PRAGMA synchronous=FULL", why);
 
-        bool fresh = pages == 0;
         if (fresh) {
             std::string sql = "BEGIN IMMEDIATE;"
                               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
@@ -164,12 +163,20 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
     }
 }
 
-bool PrefStore::Validate(std::string& why) {
-    long long appId = 0, pages = 0, version = 0;
+bool PrefStore::Validate(std::string& why, bool& fresh) {
+    long long appId = 0, pages = 0, version = 0, objects = 0;
     // Any read of a file that is not a database fails here ("file is not a database").
     if (!QueryInt(db_, "PRAGMA application_id", appId, why)) return false;
     if (!QueryInt(db_, "PRAGMA page_count", pages, why)) return false;
-    if (pages == 0) return true;  // empty file: a store that was never written
+    // An empty file, or one where only the journal mode got written before a
+    // crash: a store that was never saved.
+    fresh = pages == 0;
+    if (!fresh && appId == 0) {
+        if (!QueryInt(db_, "SELECT count(*) FROM sqlite_master", objects, why)) return false;
+        if (!QueryInt(db_, "PRAGMA user_version", version, why)) return false;
+        fresh = objects == 0 && version == 0;
+    }
+    if (fresh) return true;
     if (appId != kApplicationId) {
         why = "not a preference store (application id " + std::to_string(appId) + ")";
         return false;

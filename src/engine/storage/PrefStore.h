@@ -68,7 +68,7 @@ private:
 
     enum class OpenOutcome { Loaded, Fresh, Failed };
     OpenOutcome OpenDb(bool load);
-    bool Validate(std::string& why);
+    bool Validate(std::string& why, bool& fresh);
     bool LoadAll(std::string& why);
     bool FileStillOurs();
     void MoveAside(const std::string& why);
