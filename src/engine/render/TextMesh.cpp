@@ -62,10 +62,19 @@ Vec2 TextMesh::Size() {
 Rect TextMesh::WorldBounds() {
     if (!font || text.empty()) return {};
     if (!EnsureLayout(haveLayout_ ? laidPixelSize_ : Font::RasterSize(static_cast<float>(fontSize)))) return {};
-    Rect r = LocalRect();
-    // Hinting makes sizes differ a little between raster sizes.
-    float mx = r.w * 0.1f + std::fabs(characterSize), my = r.h * 0.1f + std::fabs(characterSize);
-    return TransformRect(transform().LocalToWorld(), {r.x - mx, r.y - my, r.w + 2 * mx, r.h + 2 * my});
+    uint32_t tv = transform().Version();
+    if (boundsTransformVersion_ != tv || boundsGeneration_ != layoutGeneration_ || boundsAnchor_ != anchor ||
+        boundsCharacterSize_ != characterSize) {
+        boundsTransformVersion_ = tv;
+        boundsGeneration_ = layoutGeneration_;
+        boundsAnchor_ = anchor;
+        boundsCharacterSize_ = characterSize;
+        Rect r = LocalRect();
+        // Hinting makes sizes differ a little between raster sizes.
+        float mx = r.w * 0.1f + std::fabs(characterSize), my = r.h * 0.1f + std::fabs(characterSize);
+        bounds_ = TransformRect(transform().LocalToWorld(), {r.x - mx, r.y - my, r.w + 2 * mx, r.h + 2 * my});
+    }
+    return bounds_;
 }
 
 void TextMesh::Draw(DrawContext& ctx) {

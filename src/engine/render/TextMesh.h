@@ -67,6 +67,12 @@ private:
     uint32_t cachedGeneration_ = 0;
     TextAnchor cachedAnchor_ = TextAnchor::UpperLeft;
     float cachedCharacterSize_ = 0;
+    // World bounds for culling, kept while nothing they depend on changes.
+    Rect bounds_;
+    uint32_t boundsTransformVersion_ = 0;
+    uint32_t boundsGeneration_ = 0;
+    TextAnchor boundsAnchor_ = TextAnchor::UpperLeft;
+    float boundsCharacterSize_ = 0;
 };
 
 }  // namespace engine
