@@ -1,0 +1,94 @@
+// The real binary, driven by scripts.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& args) {
+    std::string cmd = std::string(PR_GAME_EXE) + " " + args + " 2>&1";
+    RunResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class E2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pr_e2e_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Script(const std::string& text) {
+        std::string path = (dir / "run.script").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string Common() { return "--headless --data-dir " + (dir / "data").string(); }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(E2E, WaitScreenshotQuitWritesAFullSizePicture) {
+    std::string shot = (dir / "out/home.png").string();
+    RunResult r = RunGame(Common() + " --script " + Script("wait 0.5\nscreenshot " + shot + "\nquit\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    engine::ImageResult img = engine::LoadImageFile(shot);
+    ASSERT_TRUE(img.ok) << img.error;
+    EXPECT_EQ(img.image.Width(), 720);
+    EXPECT_EQ(img.image.Height(), 1280);
+
+    std::string small = (dir / "out/small.png").string();
+    r = RunGame(Common() + " --size 540x960 --script " + Script("screenshot " + small + "\nquit\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    img = engine::LoadImageFile(small);
+    ASSERT_TRUE(img.ok);
+    EXPECT_EQ(img.image.Width(), 540);
+}
+
+TEST_F(E2E, BadInputStopsWithStatusTwoAndSaysWhy) {
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--script " + Script("wait 1\nfly 2\n"), "line 2: unknown command 'fly'"},
+        {"--script " + (dir / "missing.script").string(), "cannot read the script"},
+        {"--size 12", "--size wants WxH"},
+        {"--fixed-dt -1", "--fixed-dt wants seconds"},
+        {"--bogus", "Unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = RunGame(Common() + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(E2E, WithoutADisplayTheWindowedRunPointsToHeadless) {
+    RunResult r = RunGame("--data-dir " + (dir / "data").string() + " </dev/null");
+    // Only meaningful where no display is set, as on CI.
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
