@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 
+constexpr float kSnapDistance = 0.1f;  // canvas units
+
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Min(const Rect& r, int axis) { return axis == 0 ? r.x : r.y; }
 float Extent(const Rect& r, int axis) { return axis == 0 ? r.w : r.h; }
@@ -233,9 +235,14 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             float& v = At(velocity_, axis);
             if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
-                float p = At(position, axis);
-                At(position, axis) = SmoothDamp(p, p + At(offset, axis), v, elasticity, dt);
+                float p = At(position, axis), target = p + At(offset, axis);
+                At(position, axis) = SmoothDamp(p, target, v, elasticity, dt);
                 if (std::fabs(v) < 1) v = 0;
+                // The spring's tail creeps; finish once it is below a pixel.
+                if (std::fabs(target - At(position, axis)) < kSnapDistance) {
+                    At(position, axis) = target;
+                    v = 0;
+                }
             } else if (inertia) {
                 v *= std::pow(decelerationRate, dt);
                 if (std::fabs(v) < 1) v = 0;
@@ -244,7 +251,13 @@ void ScrollRect::LateUpdate() {
                 v = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->AnchoredPosition());
+        if (movementType == MovementType::Clamped) {
+            Vec2 clamp = CalculateOffset(position - c->AnchoredPosition());
+            position += clamp;
+            // Stopped by the edge.
+            if (clamp.x != 0) velocity_.x = 0;
+            if (clamp.y != 0) velocity_.y = 0;
+        }
         SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia && dt > 0) {
