@@ -22,6 +22,9 @@ namespace {
 std::atomic<std::size_t> g_largestAlloc{0};
 }
 
+// g++ cannot tell these malloc/free pairs apart from new/delete once inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     std::size_t seen = g_largestAlloc.load(std::memory_order_relaxed);
     while (n > seen && !g_largestAlloc.compare_exchange_weak(seen, n)) {
@@ -31,6 +34,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

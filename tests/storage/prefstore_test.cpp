@@ -43,6 +43,13 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Prefix and number; also sidesteps a false -Wrestrict of g++ 12 on "lit" + string.
+std::string Key(const char* prefix, int n) {
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -165,7 +172,7 @@ TEST_F(PrefStoreTest, SaveWritesOnlyChangedKeysAndDeletions) {
 std::string MakeStoreBytes(const std::string& path) {
     PrefStore s;
     s.Open(path);
-    for (int i = 0; i < 200; ++i) s.SetString("key" + std::to_string(i), std::string(1000, char('a' + i % 26)));
+    for (int i = 0; i < 200; ++i) s.SetString(Key("key", i), std::string(1000, char('a' + i % 26)));
     s.Save();
     s.Close();
     std::string bytes = ReadBytes(path);
@@ -316,10 +323,10 @@ private:
 TEST_F(PrefStoreTest, FailedWriteChangesNothingAndIsRetried) {
     PrefStore s;
     ASSERT_TRUE(s.Open(path));
-    for (int i = 0; i < 50; ++i) s.SetInt("k" + std::to_string(i), i);
+    for (int i = 0; i < 50; ++i) s.SetInt(Key("k", i), i);
     ASSERT_TRUE(s.Save());
 
-    for (int i = 0; i < 50; ++i) s.SetInt("k" + std::to_string(i), 1000 + i);
+    for (int i = 0; i < 50; ++i) s.SetInt(Key("k", i), 1000 + i);
     // Sorts last, so the small keys are already written when the disk fills.
     s.SetString("z_huge", std::string(4 << 20, 'h'));
     {
@@ -335,13 +342,13 @@ TEST_F(PrefStoreTest, FailedWriteChangesNothingAndIsRetried) {
     PrefStore r;  // the file still holds the last completed save, whole
     ASSERT_TRUE(r.Open(path));
     EXPECT_FALSE(r.HasKey("z_huge"));
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(r.GetInt("k" + std::to_string(i)), i);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(r.GetInt(Key("k", i)), i);
     r.Close();
 
     ASSERT_TRUE(s.Save());
     ASSERT_TRUE(r.Open(path));
     EXPECT_EQ(r.GetString("z_huge").size(), 4u << 20);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(r.GetInt("k" + std::to_string(i)), 1000 + i);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(r.GetInt(Key("k", i)), 1000 + i);
 }
 
 // A child process saves in a loop and reports each completed save; it is
@@ -363,13 +370,13 @@ TEST_F(PrefStoreTest, KilledWriterLeavesTheLastCompletedSave) {
                 s.SetInt("counter", n);
                 for (int k = 0; k < kKeys; ++k) {
                     if (k % 2) {
-                        s.SetInt("i" + std::to_string(k), n);
+                        s.SetInt(Key("i", k), n);
                     } else {
-                        s.SetString("s" + std::to_string(k), std::to_string(n) + std::string(2000, '.'));
+                        s.SetString(Key("s", k), std::to_string(n) + std::string(2000, '.'));
                     }
                 }
-                s.DeleteKey("mark" + std::to_string(n - 1));
-                s.SetInt("mark" + std::to_string(n), 1);
+                s.DeleteKey(Key("mark", n - 1));
+                s.SetInt(Key("mark", n), 1);
                 if (!s.Save()) ::_exit(4);
                 if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(5);
             }
@@ -402,12 +409,12 @@ TEST_F(PrefStoreTest, KilledWriterLeavesTheLastCompletedSave) {
             EXPECT_EQ(s.KeyCount(), 0u);
         } else {
             EXPECT_EQ(s.KeyCount(), kKeys + 2u);
-            EXPECT_EQ(s.GetInt("mark" + std::to_string(v)), 1);
+            EXPECT_EQ(s.GetInt(Key("mark", v)), 1);
             for (int k = 0; k < kKeys; ++k) {
                 if (k % 2) {
-                    ASSERT_EQ(s.GetInt("i" + std::to_string(k)), v) << k;
+                    ASSERT_EQ(s.GetInt(Key("i", k)), v) << k;
                 } else {
-                    ASSERT_EQ(s.GetString("s" + std::to_string(k)), std::to_string(v) + std::string(2000, '.')) << k;
+                    ASSERT_EQ(s.GetString(Key("s", k)), std::to_string(v) + std::string(2000, '.')) << k;
                 }
             }
         }
