@@ -56,6 +56,7 @@ public:
 
     World& GetWorld() { return world_; }
     RenderDevice* Device() { return device_.get(); }
+    SDL_Window* Window() { return window_; }
     PrefStore& Prefs();
     const AppOptions& Options() const { return options_; }
 

@@ -35,6 +35,10 @@ bool g_mouseDown = false;
 void InitModules(App& app, bool headless) {
     Input::Reset();
     if (auto* d = app.Device()) Input::SetScreenSize({static_cast<float>(d->Width()), static_cast<float>(d->Height())});
+#ifdef PR_HAVE_PLATFORM
+    Platform::Init(headless);
+    if (app.Window()) Platform::SetWindow(app.Window());
+#endif
 #ifdef PR_HAVE_AUDIO
     Audio::Init(headless);
 #else
@@ -46,10 +50,19 @@ void ShutdownModules() {
 #ifdef PR_HAVE_AUDIO
     Audio::Shutdown();
 #endif
+#ifdef PR_HAVE_PLATFORM
+    Platform::SetWindow(nullptr);
+    Platform::Shutdown();
+#endif
     Input::Reset();
 }
 
-void BeginInputFrame() { Input::BeginFrame(); }
+void BeginInputFrame() {
+    Input::BeginFrame();
+#ifdef PR_HAVE_PLATFORM
+    Platform::Update();
+#endif
+}
 
 void HandleSdlEvent(App& app, const SDL_Event* e) {
     Input::HandleSdlEvent(*e);
