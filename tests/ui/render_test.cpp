@@ -1,0 +1,197 @@
+// Headless drawing of a small UI: a nine-slice panel, a button with a label,
+// a grid, a filled progress bar, a masked strip and a faded group. Writes
+// /tmp/ui_screenshot.png and checks pixels where each part must show.
+#include <algorithm>
+
+#include "UiFixture.h"
+#include "engine/assets/Image.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+
+using namespace uitest;
+
+namespace {
+
+const Color32 kBg{40, 40, 50, 255};
+const Color32 kRing{20, 40, 120, 255};
+const Color32 kInside{240, 240, 240, 255};
+
+// 32 x 32: a 4-pixel dark ring around a light middle; nine-slice border 8.
+std::shared_ptr<Sprite> PanelSprite() {
+    auto tex = Texture::Create(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            bool ring = x < 4 || y < 4 || x >= 28 || y >= 28;
+            tex->SetPixel(x, y, ring ? kRing : kInside);
+        }
+    tex->filter = FilterMode::Point;
+    auto sprite = Sprite::Create(tex);
+    sprite->border = {8, 8, 8, 8};
+    return sprite;
+}
+
+bool Near(Color32 a, Color32 b, int tol = 6) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+::testing::AssertionResult PixelIs(const Image& img, int x, int y, Color32 want, int tol = 6) {
+    Color32 got = img.GetPixel(x, y);
+    if (Near(got, want, tol)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(got.r) << "," << int(got.g)
+                                         << "," << int(got.b) << " not " << int(want.r) << "," << int(want.g) << ","
+                                         << int(want.b);
+}
+
+// Bounds of the pixels of colour c inside a screen rect.
+Rect Extent(const Image& img, Rect area, Color32 c, int tol) {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int y = static_cast<int>(area.y); y < static_cast<int>(area.y + area.h); ++y)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.w); ++x)
+            if (Near(img.GetPixel(x, y), c, tol)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return {float(x0), float(y0), float(x1 - x0 + 1), float(y1 - y0 + 1)};
+}
+
+class RenderTest : public UiTest {
+protected:
+    UIImage* Img(RectTransform* rt, Color c, std::shared_ptr<Sprite> s = nullptr) {
+        auto* i = rt->gameObject()->AddComponent<UIImage>();
+        i->color = c;
+        i->sprite = std::move(s);
+        return i;
+    }
+    Text* Label(RectTransform* parent, const char* s, Color c, float size) {
+        auto* rt = Rect_("Text", parent, {0, 0}, {}, {0, 0}, {1, 1});
+        auto* t = rt->gameObject()->AddComponent<Text>();
+        t->font = font;
+        t->text = s;
+        t->color = c;
+        t->fontSize = size;
+        t->alignment = TextAnchor::MiddleCenter;
+        return t;
+    }
+    std::shared_ptr<Font> font = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+};
+
+TEST_F(RenderTest, HeadlessScreenshotShowsEveryPartWhereItBelongs) {
+    ASSERT_TRUE(font);
+    auto device = RenderDevice::CreateHeadless(720, 1280);
+    ASSERT_TRUE(device);
+
+    auto* bg = Rect_("Background", root, {0, 0}, {}, {0, 0}, {1, 1});
+    Img(bg, kBg.ToColor());
+
+    // Panel: top-left 160..560 x 140..440.
+    auto* panel = Rect_("Panel", root, {400, 300}, {0, 350});
+    Img(panel, Color::White(), PanelSprite())->type = ImageType::Sliced;
+    auto* title = Rect_("Title", panel, {0, 80}, {0, -20}, {0, 1}, {1, 1}, {0.5f, 1});
+    Label(title, "Pixel Rooms", Color::Black(), 40);
+
+    // Button: top-left 240..480 x 340..420, label centred.
+    auto* buttonRt = Rect_("Button", panel, {240, 80}, {0, -90});
+    Img(buttonRt, {0.2f, 0.7f, 0.3f, 1});
+    buttonRt->gameObject()->AddComponent<Button>();
+    Label(buttonRt, "Play", Color::White(), 36);
+
+    // Grid of six cells, three a row: top-left at 200 + 110 * col, 500 + 110 * row.
+    auto* gridRt = Rect_("Grid", root, {340, 220}, {0, 0}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
+    gridRt->SetAnchoredPosition({0, -500});
+    auto* grid = gridRt->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100, 100};
+    grid->spacing = {10, 10};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 3;
+    grid->childAlignment = TextAnchor::UpperCenter;
+    const Color cellColors[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+    for (const Color& c : cellColors) Img(RectTransform::Create("Cell", gridRt->gameObject()), c);
+
+    // Progress bar: 300 x 20 track at top-left 210..510 x 800..820, 40 % filled.
+    auto* track = Rect_("Track", root, {300, 20}, {0, -170});
+    Img(track, {0.1f, 0.1f, 0.1f, 1});
+    auto* fill = Rect_("Fill", track, {0, 0}, {}, {0, 0}, {1, 1});
+    auto* fillImage = Img(fill, {1, 0.6f, 0, 1});
+    fillImage->type = ImageType::Filled;
+    fillImage->fillAmount = 0.4f;
+
+    // Masked strip: a 200 x 60 view (top-left 260..460 x 880..940) with a red bar twice as wide.
+    auto* strip = Rect_("Strip", root, {200, 60}, {0, -270});
+    Img(strip, {0.3f, 0.3f, 0.3f, 1});
+    strip->gameObject()->AddComponent<Mask>();
+    Img(Rect_("Bar", strip, {400, 30}), {1, 0, 0, 1});
+
+    // Faded group: white at half alpha over the background, top-left 310..410 x 1000..1100.
+    auto* faded = Rect_("Faded", root, {100, 100}, {0, -410});
+    Img(faded, Color::White());
+    faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    // Inactive objects and disabled graphics draw nothing.
+    auto* hidden = Rect_("Hidden", root, {100, 100}, {-250, -410});
+    Img(hidden, {1, 0, 0, 1});
+    hidden->gameObject()->SetActive(false);
+    auto* off = Rect_("Off", root, {100, 100}, {250, -410});
+    Img(off, {1, 0, 0, 1})->SetEnabled(false);
+
+    device->Clear(Color::Black());
+    world.System<RenderSystem>().Render(*device);
+    Image shot = device->ReadPixels();
+    ASSERT_TRUE(SavePng("/tmp/ui_screenshot.png", shot).ok);
+
+    EXPECT_TRUE(PixelIs(shot, 20, 20, kBg));
+    // Nine-slice: the 4-pixel ring keeps its size on a 400 x 300 panel.
+    EXPECT_TRUE(PixelIs(shot, 161, 300, kRing));
+    EXPECT_TRUE(PixelIs(shot, 163, 300, kRing));
+    EXPECT_TRUE(PixelIs(shot, 166, 300, kInside));
+    EXPECT_TRUE(PixelIs(shot, 360, 437, kRing));
+    EXPECT_TRUE(PixelIs(shot, 360, 434, kInside));
+    EXPECT_TRUE(PixelIs(shot, 161, 141, kRing));
+    // Button and its centred label.
+    EXPECT_TRUE(PixelIs(shot, 245, 345, {51, 179, 77, 255}));
+    Rect play = Extent(shot, {240, 340, 240, 80}, {255, 255, 255, 255}, 40);
+    EXPECT_GT(play.w, 40);
+    EXPECT_NEAR(play.x + play.w / 2, 360, 4);
+    EXPECT_NEAR(play.y + play.h / 2, 380, 6);
+    // Title centred in its bar at the top of the panel.
+    Rect titleInk = Extent(shot, {168, 160, 384, 80}, {0, 0, 0, 255}, 60);
+    EXPECT_GT(titleInk.w, 150);
+    EXPECT_NEAR(titleInk.x + titleInk.w / 2, 360, 4);
+    // Grid cells in order.
+    for (int i = 0; i < 6; ++i) {
+        int x = 200 + 110 * (i % 3) + 50, y = 500 + 110 * (i / 3) + 50;
+        EXPECT_TRUE(PixelIs(shot, x, y, Color32::From(cellColors[i]))) << "cell " << i;
+    }
+    EXPECT_TRUE(PixelIs(shot, 305, 555, kBg));  // the spacing between cells
+    // Progress fill up to 40 %.
+    EXPECT_TRUE(PixelIs(shot, 215, 810, {255, 153, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, 325, 810, {255, 153, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, 340, 810, {26, 26, 26, 255}));
+    // Mask: red inside the strip only.
+    EXPECT_TRUE(PixelIs(shot, 270, 910, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, 240, 910, kBg));
+    EXPECT_TRUE(PixelIs(shot, 480, 910, kBg));
+    // Half-faded white over the background.
+    EXPECT_TRUE(PixelIs(shot, 360, 1050, {148, 148, 153, 255}, 8));
+    EXPECT_TRUE(PixelIs(shot, 110, 1050, kBg));
+    EXPECT_TRUE(PixelIs(shot, 610, 1050, kBg));
+}
+
+TEST_F(RenderTest, LayoutFollowsTheDeviceSizeOnEveryRender) {
+    auto device = RenderDevice::CreateHeadless(540, 960);
+    ASSERT_TRUE(device);
+    ui->ClearScreenSize();  // take the size from the render
+    auto* corner = Rect_("Corner", root, {100, 100}, {0, 0}, {1, 0}, {1, 0}, {1, 0});
+    Img(corner, {0, 1, 0, 1});
+    device->Clear(Color::Black());
+    world.System<RenderSystem>().Render(*device);
+    Image shot = device->ReadPixels();
+    // 100 canvas units = 75 pixels at this size, flush with the bottom-right.
+    EXPECT_TRUE(PixelIs(shot, 539, 959, {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, 466, 886, {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, 463, 883, {0, 0, 0, 255}));
+    EXPECT_NEAR(corner->ScreenRect().x, 465, 1e-3);
+}
+
+}  // namespace
