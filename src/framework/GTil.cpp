@@ -14,7 +14,9 @@ engine::Routine Fetch(std::string url) {
     engine::HttpClient* http = engine::HttpClient::Default();
     if (!http) co_return;
     auto req = http->Get(url);
-    co_await engine::Until([req] { return req->Done(); });
+    // A loop rather than Until(lambda): g++ 12 may destroy a lambda temporary
+    // of a co_await expression twice.
+    while (!req->Done()) co_await engine::NextFrame();
     if (!req->Ok() || req->Text().empty()) {
         if (!req->Ok()) engine::Log::Debug("DEBUG - report id: " + req->Error());
         co_return;

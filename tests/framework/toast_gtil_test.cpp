@@ -1,5 +1,10 @@
-#include <gtest/gtest.h>
+// The Debian build of cpp-httplib is compiled with these; the header must see them too.
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
 #include <httplib.h>
+
+#include <gtest/gtest.h>
 
 #include <thread>
 

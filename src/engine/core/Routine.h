@@ -11,6 +11,8 @@
 // A routine may co_await another Routine, which then runs to its end first.
 // Waits: Wait(game seconds, at least one frame), WaitRealtime(seconds),
 // NextFrame(), EndOfFrame() (after rendering), Until(predicate).
+// With g++ 12 prefer `while (!ready) co_await NextFrame();` to Until with a
+// capturing lambda: such a temporary inside co_await can be destroyed twice.
 #pragma once
 #include <coroutine>
 #include <cstdint>
