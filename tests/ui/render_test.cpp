@@ -194,4 +194,31 @@ TEST_F(RenderTest, LayoutFollowsTheDeviceSizeOnEveryRender) {
     EXPECT_NEAR(corner->ScreenRect().x, 465, 1e-3);
 }
 
+TEST_F(RenderTest, PreserveAspectAndTightSlicesKeepTheSpriteShape) {
+    auto device = RenderDevice::CreateHeadless(720, 1280);
+    ASSERT_TRUE(device);
+    // A 2:1 sprite in a 200 x 200 rect: drawn 200 x 100, centred by the pivot.
+    auto wide = Texture::Create(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) wide->SetPixel(x, y, {255, 0, 0, 255});
+    auto* fit = Rect_("Fit", root, {200, 200}, {-150, 0});  // top-left 110..310 x 540..740
+    auto* fitImage = Img(fit, Color::White(), Sprite::Create(wide));
+    fitImage->preserveAspect = true;
+    // A panel smaller than its borders (16 of 8 + 8): the ring shrinks with it.
+    auto* tight = Rect_("Tight", root, {8, 8}, {150, 0});  // top-left 506..514 x 636..644
+    Img(tight, Color::White(), PanelSprite())->type = ImageType::Sliced;
+    device->Clear(Color::Black());
+    world.System<RenderSystem>().Render(*device);
+    Image shot = device->ReadPixels();
+    EXPECT_TRUE(PixelIs(shot, 210, 595, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, 210, 585, {0, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, 210, 695, {0, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, 115, 640, {255, 0, 0, 255}));
+    // Half of each 8-pixel border: 2 ring pixels, then the middle.
+    EXPECT_TRUE(PixelIs(shot, 506, 640, kRing));
+    EXPECT_TRUE(PixelIs(shot, 507, 640, kRing));
+    EXPECT_TRUE(PixelIs(shot, 509, 640, kInside));
+    EXPECT_TRUE(PixelIs(shot, 513, 640, kRing));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/UIFade.h"
 
 namespace engine {
 
@@ -58,8 +59,8 @@ RectSpace Canvas::RootSpace() const {
 
 void Canvas::OnEnable() {
     if (World* w = world()) UISystem::Of(*w).Register(this);
-    // Keep the canvas's own RectTransform telling the truth about its size.
-    if (auto* rt = gameObject()->GetComponent<RectTransform>()) {
+    // Keep a root canvas's own RectTransform telling the truth about its size.
+    if (auto* rt = gameObject()->GetComponent<RectTransform>(); rt && IsRootCanvas()) {
         rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
         rt->pivot = {0.5f, 0.5f};
         rt->sizeDelta = Size();
@@ -153,7 +154,10 @@ std::vector<Canvas*> UISystem::Canvases() {
 
 void UISystem::UpdateLayout() {
     for (Canvas* c : Canvases()) {
-        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->sizeDelta = c->Size();
+        if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) {
+            rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+            rt->sizeDelta = c->Size();
+        }
         LayoutRebuilder::Rebuild(c->gameObject());
     }
 }
@@ -234,6 +238,27 @@ void UISystem::Draw(RenderDevice& device) {
         lastDrawCalls_ += ctx.DrawCalls();
     }
     device.SetClip(nullptr);
+}
+
+// ---------------------------------------------------------------- fade hooks
+
+bool UiFadeGet(Component* c, float* alpha) {
+    if (auto* g = dynamic_cast<Graphic*>(c)) {
+        *alpha = g->color.a;
+        return true;
+    }
+    if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+        *alpha = cg->alpha;
+        return true;
+    }
+    return false;
+}
+
+void UiFadeSet(Component* c, float alpha) {
+    if (auto* g = dynamic_cast<Graphic*>(c))
+        g->color.a = alpha;
+    else if (auto* cg = dynamic_cast<CanvasGroup*>(c))
+        cg->alpha = alpha;
 }
 
 }  // namespace engine

@@ -87,6 +87,11 @@ public:
     void SetScreenSize(Vec2 pixels) { screenOverride_ = pixels; }
     void ClearScreenSize() { screenOverride_ = {}; }
     Vec2 ScreenSize() const;
+    // Screen pixels per canvas unit for the 1280 reference height, and
+    // top-left canvas units (scripts: "tap 360 900") to screen pixels; the
+    // same for every canvas with the default reference.
+    float ScaleFactor() const { return ScreenSize().y / 1280.0f; }
+    Vec2 TopLeftToScreen(Vec2 topLeftCanvas) const { return topLeftCanvas * ScaleFactor(); }
 
     // Enabled root canvases in draw order.
     std::vector<Canvas*> Canvases();

@@ -45,16 +45,22 @@ TextSettings Text::Settings(float width, bool forDraw, Color c, float pixelScale
     return s;
 }
 
-float Text::PreferredWidth() const {
-    if (!font || text.empty()) return 0;
-    return font->PreferredSize(Settings(0, false, Color::White(), PixelScale())).x;
+Vec2 Text::Measure(float width) const {
+    if (!font || text.empty()) return {0, 0};
+    TextSettings s = Settings(width, false, Color::White(), PixelScale());
+    if (measuredFont_ != font.get() || !Same(s, measuredSettings_)) {
+        measured_ = font->PreferredSize(s);
+        measuredSettings_ = s;
+        measuredFont_ = font.get();
+    }
+    return measured_;
 }
 
+float Text::PreferredWidth() const { return Measure(0).x; }
+
 float Text::PreferredHeight() const {
-    if (!font || text.empty()) return 0;
-    float width = 0;
-    if (auto* rt = rectTransform()) width = rt->Size().x;
-    return font->PreferredSize(Settings(width, false, Color::White(), PixelScale())).y;
+    auto* rt = rectTransform();
+    return Measure(rt ? rt->Size().x : 0).y;
 }
 
 void Text::Draw(UIDrawContext& ctx, const Rect& rect, Color c) {

@@ -45,6 +45,13 @@ private:
     TextSettings Settings(float width, bool forDraw, Color c, float pixelScale) const;
     float PixelScale() const;
 
+    Vec2 Measure(float width) const;
+
+    // Last measurement (layout passes ask every frame).
+    mutable TextSettings measuredSettings_;
+    mutable Font* measuredFont_ = nullptr;
+    mutable Vec2 measured_{};
+
     // Cached draw layout and the settings it was made with.
     TextLayout layout_;
     TextSettings layoutSettings_;

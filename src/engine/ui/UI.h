@@ -9,4 +9,5 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIFade.h"
 #include "engine/ui/UIImage.h"
