@@ -12,6 +12,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #if __has_include("engine/tween/Tween.h")
 #include "engine/tween/Tween.h"
@@ -30,6 +31,8 @@ namespace engine::hooks {
 
 namespace {
 bool g_mouseDown = false;
+int g_fadeHook = 0;
+int g_pauseListener = 0;
 }
 
 void InitModules(App& app, bool headless) {
@@ -37,16 +40,38 @@ void InitModules(App& app, bool headless) {
     if (auto* d = app.Device()) Input::SetScreenSize({static_cast<float>(d->Width()), static_cast<float>(d->Height())});
 #ifdef PR_HAVE_PLATFORM
     Platform::Init(headless);
-    if (app.Window()) Platform::SetWindow(app.Window());
+    if (app.Window()) {
+        Platform::SetWindow(app.Window());
+        // Mouse positions come in window points; the renderer works in pixels.
+        float d = Platform::PixelDensity();
+        Input::SetWindowScale({d, d});
+    }
+#endif
+#ifdef PR_HAVE_TWEEN
+    // UI graphics fade like renderers (ui does not depend on tween).
+    if (!g_fadeHook)
+        g_fadeHook = Tweens::RegisterFadeHook({[](Component* c, float* a) {
+                                                   auto* g = dynamic_cast<Graphic*>(c);
+                                                   if (g) *a = g->color.a;
+                                                   return g != nullptr;
+                                               },
+                                               [](Component* c, float a) { static_cast<Graphic*>(c)->color.a = a; }});
 #endif
 #ifdef PR_HAVE_AUDIO
     Audio::Init(headless);
+#if defined(PR_HAVE_PLATFORM)
+    if (!g_pauseListener) g_pauseListener = Platform::PauseChanged().Add([](bool p) { Audio::SetPaused(p); });
+#endif
 #else
     (void)headless;
 #endif
 }
 
 void ShutdownModules() {
+#ifdef PR_HAVE_PLATFORM
+    if (g_pauseListener) Platform::PauseChanged().Remove(g_pauseListener);
+    g_pauseListener = 0;
+#endif
 #ifdef PR_HAVE_AUDIO
     Audio::Shutdown();
 #endif
