@@ -113,6 +113,37 @@ TEST_F(ScrollTest, WheelScrollsBySensitivityPerNotch) {
     EXPECT_NEAR(Y(), 0, 0.01);
 }
 
+// A paging view built on the scroll view: sees the drag's velocity when it ends.
+struct Pager : ScrollRect {
+    float endVelocity = 0;
+    int drags = 0;
+    void OnDrag(PointerEventData& e) override {
+        ScrollRect::OnDrag(e);
+        ++drags;
+    }
+    void OnEndDrag(PointerEventData& e) override {
+        ScrollRect::OnEndDrag(e);
+        endVelocity = velocity().x;
+        StopMovement();
+        SetHorizontalNormalizedPosition(1);
+    }
+};
+
+TEST_F(UiTest, DerivedScrollViewsGetTheDragCallbacksAndTheVelocity) {
+    auto* view = Box("Bar", root, {600, 100});
+    auto* content = Rect_("Content", view, {1800, 100}, {}, {0, 0.5f}, {0, 0.5f}, {0, 0.5f});
+    // Anchored to the view's left edge: starts with its left edge there.
+    auto* pager = view->gameObject()->AddComponent<Pager>();
+    pager->content = content;
+    pager->vertical = false;
+    Drag({600, 640}, {300, 640}, 6);  // a quick swipe to the left
+    EXPECT_EQ(pager->drags, 6);
+    EXPECT_LT(pager->endVelocity, -100);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_NEAR(pager->HorizontalNormalizedPosition(), 1, 1e-4);
+    EXPECT_NEAR(content->AnchoredPosition().x, -1200, 1e-2);
+}
+
 // 200 x 20 slider at the canvas centre (top-left x 260..460) from 0 to 10.
 class SliderTest : public UiTest {
 protected:
