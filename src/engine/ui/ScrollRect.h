@@ -17,6 +17,8 @@
 // (1, 1) = top-right (x: 0 left .. 1 right; y: 0 bottom .. 1 top).
 // onValueChanged(normalizedPosition) fires in LateUpdate when the position
 // or the bounds changed. Only one pointer drags at a time.
+// The content is expected to be a child of the viewport (drag deltas in
+// viewport units are added to its anchored position as they are).
 // Physics run in LateUpdate with unscaled time. The drag callbacks are
 // virtual so paging views can derive (call the base first).
 #pragma once

@@ -5,6 +5,9 @@
 // interactable. Drags start at once (no drag threshold). wholeNumbers
 // rounds. onValueChanged fires when the value changes, except through
 // SetValueWithoutNotify.
+// A slider is a drag handler even when not interactable: a display-only
+// bar (progress) inside a scroll view should have raycastTarget off on its
+// graphics so drags reach the scroll view.
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
