@@ -21,7 +21,7 @@ namespace testutil {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct PngSpec {
+struct PngRecipe {
     int width = 0, height = 0;
     int colorType = PNG_COLOR_TYPE_RGBA;
     int depth = 8;
@@ -33,7 +33,7 @@ struct PngSpec {
     std::function<void(int y, png_bytep row)> fillRow;
 };
 
-inline Bytes WritePng(const PngSpec& s) {
+inline Bytes WritePng(const PngRecipe& s) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -95,7 +95,7 @@ inline Bytes PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return out;
 }
 
-struct JpegSpec {
+struct JpegRecipe {
     int width = 0, height = 0;
     int components = 3;  // 1 grey, 3 colour
     int quality = 90;
@@ -104,7 +104,7 @@ struct JpegSpec {
     std::function<void(int x, int y, std::uint8_t* sample)> pixel;
 };
 
-inline Bytes WriteJpeg(const JpegSpec& s) {
+inline Bytes WriteJpeg(const JpegRecipe& s) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -137,8 +137,8 @@ inline Bytes WriteJpeg(const JpegSpec& s) {
 }
 
 // A smooth picture that varies along both axes, so flips and swaps show.
-inline JpegSpec GradientJpeg(int w, int h) {
-    JpegSpec s;
+inline JpegRecipe GradientJpeg(int w, int h) {
+    JpegRecipe s;
     s.width = w;
     s.height = h;
     s.pixel = [w, h](int x, int y, std::uint8_t* p) {

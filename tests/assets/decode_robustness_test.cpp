@@ -41,13 +41,13 @@ namespace {
 Bytes Span(const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(n)); }
 
 Bytes Grey1Png(int w, int h) {
-    PngSpec s{w, h, PNG_COLOR_TYPE_GRAY, 1};
+    PngRecipe s{w, h, PNG_COLOR_TYPE_GRAY, 1};
     s.fillRow = [](int, png_bytep) {};
     return WritePng(s);
 }
 
 Bytes PalettePng() {
-    PngSpec s{9, 9, PNG_COLOR_TYPE_PALETTE, 8, true};
+    PngRecipe s{9, 9, PNG_COLOR_TYPE_PALETTE, 8, true};
     for (int i = 0; i < 4; ++i) {
         s.palette.push_back({png_byte(i * 60), png_byte(i), png_byte(255 - i)});
         s.paletteAlpha.push_back(png_byte(i * 80));
@@ -59,7 +59,7 @@ Bytes PalettePng() {
 }
 
 Bytes Rgb16Png() {
-    PngSpec s{7, 5, PNG_COLOR_TYPE_RGB, 16};
+    PngRecipe s{7, 5, PNG_COLOR_TYPE_RGB, 16};
     s.fillRow = [](int y, png_bytep row) {
         for (int i = 0; i < 42; ++i) row[i] = png_byte(i * 7 + y);
     };
@@ -67,7 +67,7 @@ Bytes Rgb16Png() {
 }
 
 Bytes SmallJpeg(bool progressive) {
-    JpegSpec s = GradientJpeg(24, 16);
+    JpegRecipe s = GradientJpeg(24, 16);
     s.progressive = progressive;
     return WriteJpeg(s);
 }
@@ -194,7 +194,7 @@ TEST(DecodeRobustnessTest, MutatedFilesNeverBreakTheDecoder) {
         SmallJpeg(false),
         SmallJpeg(true),
         WriteJpeg([] {
-            JpegSpec s = GradientJpeg(20, 20);
+            JpegRecipe s = GradientJpeg(20, 20);
             s.components = 1;
             s.pixel = [](int x, int y, std::uint8_t* p) { p[0] = std::uint8_t(x * y); };
             return s;

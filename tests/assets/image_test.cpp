@@ -153,12 +153,12 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
     constexpr int W = 13, H = 7;
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngRecipe recipe;
         std::function<Color32(int, int)> expect;
     };
     std::vector<Case> cases;
     {
-        PngSpec s{W, H, PNG_COLOR_TYPE_GRAY, 1};
+        PngRecipe s{W, H, PNG_COLOR_TYPE_GRAY, 1};
         s.fillRow = [](int y, png_bytep row) {
             for (int x = 0; x < W; ++x) {
                 if ((x + y) % 2) row[x / 8] |= png_byte(0x80 >> (x % 8));
@@ -170,7 +170,7 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
                          }});
     }
     {
-        PngSpec s{W, H, PNG_COLOR_TYPE_GRAY, 8};
+        PngRecipe s{W, H, PNG_COLOR_TYPE_GRAY, 8};
         s.trnsGray = 0;
         s.fillRow = [](int y, png_bytep row) {
             for (int x = 0; x < W; ++x) row[x] = png_byte((x * 20 + y * 3) % 256);
@@ -181,7 +181,7 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
                          }});
     }
     {
-        PngSpec s{W, H, PNG_COLOR_TYPE_GRAY_ALPHA, 8};
+        PngRecipe s{W, H, PNG_COLOR_TYPE_GRAY_ALPHA, 8};
         s.fillRow = [](int y, png_bytep row) {
             for (int x = 0; x < W; ++x) {
                 row[2 * x] = png_byte(x * 19);
@@ -194,7 +194,7 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
                          }});
     }
     {
-        PngSpec s{W, H, PNG_COLOR_TYPE_PALETTE, 4};
+        PngRecipe s{W, H, PNG_COLOR_TYPE_PALETTE, 4};
         for (int i = 0; i < 16; ++i) {
             s.palette.push_back({png_byte(i * 16), png_byte(255 - i * 16), png_byte(i * 5)});
             s.paletteAlpha.push_back(png_byte(i * 17));
@@ -209,7 +209,7 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
                          }});
     }
     {
-        PngSpec s{W, H, PNG_COLOR_TYPE_RGB, 16};
+        PngRecipe s{W, H, PNG_COLOR_TYPE_RGB, 16};
         s.fillRow = [](int y, png_bytep row) {
             for (int x = 0; x < W; ++x) {
                 const int v[3] = {x * 19, y * 36, (x * y) % 256};
@@ -222,7 +222,7 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
                          }});
     }
     {
-        PngSpec s{W, H, PNG_COLOR_TYPE_RGB, 8};
+        PngRecipe s{W, H, PNG_COLOR_TYPE_RGB, 8};
         s.fillRow = [](int y, png_bytep row) {
             for (int x = 0; x < W; ++x) {
                 row[3 * x] = png_byte(x * 19);
@@ -235,7 +235,7 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
                          }});
     }
     {
-        PngSpec s{W, H, PNG_COLOR_TYPE_RGBA, 8, true};
+        PngRecipe s{W, H, PNG_COLOR_TYPE_RGBA, 8, true};
         s.fillRow = [](int y, png_bytep row) {
             for (int x = 0; x < W; ++x) {
                 row[4 * x] = png_byte(x * 19);
@@ -251,7 +251,7 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ImageResult r = DecodeImage(WritePng(c.spec));
+        ImageResult r = DecodeImage(WritePng(c.recipe));
         ASSERT_TRUE(r.ok) << r.error;
         ASSERT_EQ(r.image.Width(), W);
         ASSERT_EQ(r.image.Height(), H);
@@ -267,17 +267,17 @@ TEST(PngTest, AllColourTypesDecodeToRgba) {
 TEST(JpegTest, DecodesColourProgressiveAndGrey) {
     struct Case {
         const char* name;
-        JpegSpec spec;
+        JpegRecipe recipe;
         int tolerance;
     };
-    JpegSpec baseline = GradientJpeg(37, 23);
-    JpegSpec progressive = GradientJpeg(37, 23);
+    JpegRecipe baseline = GradientJpeg(37, 23);
+    JpegRecipe progressive = GradientJpeg(37, 23);
     progressive.progressive = true;
     progressive.quality = 95;
-    JpegSpec full = GradientJpeg(37, 23);
+    JpegRecipe full = GradientJpeg(37, 23);
     full.fullChroma = true;
     full.quality = 100;
-    JpegSpec grey = GradientJpeg(37, 23);
+    JpegRecipe grey = GradientJpeg(37, 23);
     grey.components = 1;
     grey.pixel = [](int x, int y, std::uint8_t* p) { p[0] = std::uint8_t((x * 4 + y * 3) % 256); };
     const Case cases[] = {
@@ -288,7 +288,7 @@ TEST(JpegTest, DecodesColourProgressiveAndGrey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ImageResult r = DecodeImage(WriteJpeg(c.spec));
+        ImageResult r = DecodeImage(WriteJpeg(c.recipe));
         ASSERT_TRUE(r.ok) << r.error;
         ASSERT_EQ(r.image.Width(), 37);
         ASSERT_EQ(r.image.Height(), 23);
@@ -296,8 +296,8 @@ TEST(JpegTest, DecodesColourProgressiveAndGrey) {
         for (int y = 0; y < 23; ++y) {
             for (int x = 0; x < 37; ++x) {
                 std::uint8_t s[3];
-                c.spec.pixel(x, y, s);
-                if (c.spec.components == 1) s[1] = s[2] = s[0];
+                c.recipe.pixel(x, y, s);
+                if (c.recipe.components == 1) s[1] = s[2] = s[0];
                 Color32 p = r.image.GetPixel(x, y);
                 ASSERT_EQ(p.a, 255);
                 worst = std::max({worst, std::abs(p.r - s[0]), std::abs(p.g - s[1]), std::abs(p.b - s[2])});

@@ -8,22 +8,22 @@
 namespace engine {
 namespace {
 
-struct Spec {
+struct Shape {
     ScriptCommand::Kind kind;
     int numbers;    // count of numeric arguments
     bool text;      // takes the rest of the line as text
 };
 
-const std::map<std::string, Spec>& Specs() {
+const std::map<std::string, Shape>& Shapes() {
     using K = ScriptCommand::Kind;
-    static const std::map<std::string, Spec> specs = {
+    static const std::map<std::string, Shape> shapes = {
         {"wait", {K::Wait, 1, false}},   {"frames", {K::Frames, 1, false}}, {"tap", {K::Tap, 2, false}},
         {"drag", {K::Drag, 5, false}},   {"pinch", {K::Pinch, 4, false}},   {"wheel", {K::Wheel, 1, false}},
         {"move", {K::Move, 2, false}},   {"key", {K::Key, 0, true}},        {"click", {K::Click, 0, true}},
         {"pick", {K::Pick, 0, true}},    {"screenshot", {K::Screenshot, 0, true}},
         {"log", {K::Log, 0, true}},      {"quit", {K::Quit, 0, false}},
     };
-    return specs;
+    return shapes;
 }
 
 bool ParseNumber(const std::string& s, float& out) {
@@ -57,24 +57,24 @@ ScriptParseResult ParseScript(const std::string& source) {
         std::istringstream words(line);
         std::string name;
         if (!(words >> name)) continue;
-        auto it = Specs().find(name);
-        if (it == Specs().end()) return fail("unknown command '" + name + "'");
-        const Spec& spec = it->second;
-        ScriptCommand cmd{spec.kind, lineNo, {}, {}};
-        for (int i = 0; i < spec.numbers; ++i) {
+        auto it = Shapes().find(name);
+        if (it == Shapes().end()) return fail("unknown command '" + name + "'");
+        const Shape& shape = it->second;
+        ScriptCommand cmd{shape.kind, lineNo, {}, {}};
+        for (int i = 0; i < shape.numbers; ++i) {
             std::string w;
             float v;
-            if (!(words >> w)) return fail(name + " needs " + std::to_string(spec.numbers) + " numbers");
+            if (!(words >> w)) return fail(name + " needs " + std::to_string(shape.numbers) + " numbers");
             if (!ParseNumber(w, v)) return fail("'" + w + "' is not a number");
             cmd.numbers.push_back(v);
         }
-        if (spec.text) {
+        if (shape.text) {
             std::string rest;
             std::getline(words, rest);
             size_t b = rest.find_first_not_of(" \t\r");
             size_t e = rest.find_last_not_of(" \t\r");
             rest = b == std::string::npos ? "" : rest.substr(b, e - b + 1);
-            if (rest.empty() && spec.kind != ScriptCommand::Kind::Log) return fail(name + " needs an argument");
+            if (rest.empty() && shape.kind != ScriptCommand::Kind::Log) return fail(name + " needs an argument");
             cmd.text = rest;
         } else {
             std::string extra;
