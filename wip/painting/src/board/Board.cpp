@@ -1,0 +1,665 @@
+#include "board/Board.h"
+
+#include <algorithm>
+
+#include "board/BoardAds.h"
+#include "board/BoardRules.h"
+#include "board/BottomButtons.h"
+#include "board/NumberButton.h"
+#include "board/Tile.h"
+#include "board/TilePooler.h"
+#include "camera/CameraZoom.h"
+#include "camera/MainCamera.h"
+#include "economy/BombController.h"
+#include "economy/BucketController.h"
+#include "economy/HelpController.h"
+#include "engine/assets/Image.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#if __has_include("engine/platform/Platform.h")
+#include "engine/platform/Platform.h"
+#endif
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "feedback/Sound.h"
+#include "framework/CUtils.h"
+#include "framework/Timer.h"
+#include "game/GameController.h"
+#include "game/GameState.h"
+#include "map/ProgressImageSlider.h"
+#include "services/FirebaseController.h"
+#include "services/SecondAnalytics.h"
+
+using engine::Color;
+using engine::Color32;
+using engine::GameObject;
+using engine::Log;
+using engine::Vec3;
+
+namespace {
+
+constexpr size_t kTileGroupSize = 64;
+constexpr char kMyWorkKey[] = "mywork_items";
+constexpr char kVibrationKey[] = "vibration_enabled";
+
+void Vibrate() {
+#if __has_include("engine/platform/Platform.h")
+    engine::Platform::Vibrate();
+#endif
+}
+
+}  // namespace
+
+Board::Board() : notPaintedTiles(&Tile::notPaintedSlot), beingHighlights(&Tile::highlightSlot) {}
+
+Board::~Board() = default;
+
+bool Board::IsLiveInstance() const { return HasInstance() && Instance() == this; }
+
+bool Board::CheckPicture(const engine::Sprite* color, const engine::Sprite* gray, std::string* why) {
+    auto fail = [why](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    if (!color || !color->texture) return fail("no colour image");
+    if (!gray || !gray->texture) return fail("no grey image");
+    const int w = color->texture->Width(), h = color->texture->Height();
+    if (w <= 0 || w != h) return fail("colour image is " + std::to_string(w) + "x" + std::to_string(h) + ", not square");
+    const int gw = gray->texture->Width(), gh = gray->texture->Height();
+    if (gw != w || gh != h)
+        return fail("grey image is " + std::to_string(gw) + "x" + std::to_string(gh) + ", colour image " +
+                    std::to_string(w) + "x" + std::to_string(h));
+    return true;
+}
+
+// ---------------------------------------------------------------- loading
+
+void Board::OnEnable() {
+    // A duplicate board is on its way out and loads nothing.
+    if (!IsLiveInstance()) return;
+    EnableStep();
+}
+
+void Board::ClearState() {
+    dataTiles.clear();
+    zoom = -1;
+    hasTilePainted = false;
+    isGameComplete = false;
+    tiles.clear();
+    numTiles.assign(1, -1);
+    colors.clear();
+    paintedTiles.clear();
+    notPaintedTiles.Clear();
+    beingHighlights.Clear();
+    highlightQuadTiles_.clear();
+    errorTiles.clear();
+    tileStatus.clear();
+}
+
+void Board::EnableStep() {
+    ClearState();
+    if (completeArt) completeArt->SetActive(false);
+    if (boardCam) {
+        Vec3 p = boardCam->transform().Position();
+        boardCam->transform().SetPosition({0, 0, p.z});
+    }
+    if (mainCam) mainCam->SetEnabled(true);
+    transform().SetPosition({0, 0, 0});
+
+    auto& prefs = CUtils::Prefs();
+    vibrationEnabled = prefs.GetInt(kVibrationKey, 0) == 1 && engine::Input::IsMobilePlatform();
+    myWorkItem = CUtils::BuildListFromString<std::string>(prefs.GetString(kMyWorkKey), '|');
+
+    std::string why;
+    if (!CheckPicture(GameState::colorImage.get(), GameState::grayImage.get(), &why)) {
+        // Never open a picture the board cannot draw: nothing is built or saved.
+        Log::Error("Picture " + GameState::libraryItemName + " cannot be opened: " + why);
+        colorImage = grayImage = nullptr;
+        size = 0;
+        progressPrefKey.clear();
+        itemStatusPrefKey.clear();
+        isGameComplete = true;
+        if (eventHandler) eventHandler->SetActive(false);
+        return;
+    }
+    colorImage = GameState::colorImage->texture;
+    grayImage = GameState::grayImage->texture;
+    size = colorImage->Width();
+
+    progressPrefKey = "game_progress_" + GameState::libraryItemName;
+    itemStatusPrefKey = "item_status_" + GameState::libraryItemName;
+
+    isGameComplete = prefs.GetString(itemStatusPrefKey) == "complete";
+    if (eventHandler) eventHandler->SetActive(!isGameComplete);
+
+    if (isGameComplete) {
+        LoadCompleteGame();
+        if (GameController::instance) GameController::instance->OnComplete(0, true);
+    } else {
+        if (auto* h = HelpController::Instance()) h->ShowHelpButton();
+        if (auto* b = BucketController::Instance()) b->ShowBucketButton();
+        if (auto* b = BombController::Instance()) b->ShowBombButton();
+        LoadUncompleteGame();
+    }
+    board_ads::ShowInterstitialAd();
+    board_ads::ShowBannerAd();
+}
+
+GameObject* Board::TileGroup(size_t index) {
+    size_t g = index / kTileGroupSize;
+    while (tileGroups_.size() <= g)
+        tileGroups_.push_back(GameObject::Create("Tiles_" + std::to_string(tileGroups_.size()), gameObject()));
+    return tileGroups_[g];
+}
+
+void Board::LoadUncompleteGame() {
+    auto& prefs = CUtils::Prefs();
+    if (prefs.HasKey(progressPrefKey)) tileStatus = board_rules::ParseProgress(prefs.GetString(progressPrefKey));
+    const size_t n = tileStatus.size();
+
+    board_rules::ColorNumbering numbering;
+    tiles.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
+    int index = 0;
+    for (int x = 0; x < size; ++x) {
+        for (int y = 0; y < size; ++y) {
+            const Color32 p = colorImage->GetPixel(x, y);
+            if (!board_rules::IsTilePixel(p)) continue;
+            const Color32 g = grayImage->GetPixel(x, y);
+
+            Tile* tile = tilePooler->GetPooledTile();
+            GameObject* go = tile->gameObject();
+            go->SetActive(true);
+            go->SetParent(TileGroup(static_cast<size_t>(index)), true);
+            go->transform().SetLocalPosition(
+                {(static_cast<float>(x) + 0.5f) * Tile::size, (static_cast<float>(y) + 0.5f) * Tile::size, 0});
+
+            bool painted = false;
+            if (n == 0) {
+                tileStatus.push_back(0);
+            } else if (static_cast<size_t>(index) < n) {
+                painted = tileStatus[static_cast<size_t>(index)] != 0;
+            } else {
+                // Saved before the picture grew: the new positions start unpainted.
+                tileStatus.push_back(0);
+            }
+            if (painted) {
+                tile->isPainted = true;
+                if (tile->textRenderer) tile->textRenderer->SetEnabled(false);
+                paintedTiles.push_back(tile);
+            } else {
+                notPaintedTiles.PushBack(tile);
+            }
+
+            tile->color = p.ToColor();
+            tile->gray = board_rules::CoverGray(g.ToColor());
+            tile->board = this;
+            tile->mainCam = mainCam;
+            tile->eventHandler = eventHandler;
+            tile->x = x;
+            tile->y = y;
+            tile->index = index;
+            tiles.push_back(tile);
+
+            const int number = numbering.NumberOf(p);
+            tile->number = number;
+            if (!painted) AddUnpaintedTile(tile);
+
+            // Numbers appear in order, so the record of number k is at k - 1.
+            if (static_cast<size_t>(number) > dataTiles.size()) dataTiles.push_back({number, 0, 0});
+            DataTiles& d = dataTiles[static_cast<size_t>(number) - 1];
+            if (painted)
+                ++d.Painted;
+            else
+                ++d.NotPainted;
+
+            if (tile->numberText) tile->numberText->text = std::to_string(number);
+            ++index;
+        }
+    }
+    colors = numbering.Colors();
+    if (numTiles.size() < colors.size() + 1) numTiles.resize(colors.size() + 1, -1);
+
+    mainObject = CreateMesh(1);
+    coverObject = CreateMesh(0.95f);
+    highlightObject = CreateMeshObject();
+    errorObject = CreateMeshObject();
+    mainObject->SetName("Main Tiles");
+    coverObject->SetName("Cover Tiles");
+    highlightObject->SetName("Highlight Tiles");
+    errorObject->SetName("Error Tiles");
+    auto* mainRenderer = mainObject->GetComponent<engine::MeshRenderer>();
+    auto* coverRenderer = coverObject->GetComponent<engine::MeshRenderer>();
+    auto* highlightRenderer = highlightObject->GetComponent<engine::MeshRenderer>();
+    auto* errorRenderer = errorObject->GetComponent<engine::MeshRenderer>();
+    mainMesh = mainRenderer->mesh;
+    coverMesh = coverRenderer->mesh;
+    highlightMesh = highlightRenderer->mesh;
+    errorMesh = errorRenderer->mesh;
+    mainRenderer->sortingOrder = 0;
+    coverRenderer->sortingOrder = 1;
+    highlightRenderer->sortingOrder = 2;
+    errorRenderer->sortingOrder = 4;
+
+    const Color32 back = Color32::From(backColor);
+    const Color32 clear{};
+    mainMesh->colors.resize(tiles.size() * 4);
+    coverMesh->colors.resize(tiles.size() * 4);
+    for (size_t k = 0; k < tiles.size(); ++k) {
+        const Tile* t = tiles[k];
+        const Color32 m = t->isPainted ? Color32::From(t->color) : back;
+        const Color32 c = t->isPainted ? clear : Color32::From(t->gray);
+        std::fill_n(mainMesh->colors.begin() + static_cast<long>(k * 4), 4, m);
+        std::fill_n(coverMesh->colors.begin() + static_cast<long>(k * 4), 4, c);
+    }
+    mainMesh->MarkColorsDirty();
+    coverMesh->MarkColorsDirty();
+
+    if (bottomButtons) {
+        bottomButtons->completeNumers = GetCompletePainting();
+        bottomButtons->selectedNumber = GetSelectedNumber();
+    }
+    const int selected = GetSelectedNumber();
+    const BottomInfo info = GetBottomInfo();
+    if (bottomButtons) bottomButtons->LoadButtons(colors, info);
+
+    boardSize = 0.1f * static_cast<float>(size);
+    transform().SetPosition({-boardSize / 2, -boardSize / 2 - 1, 0});
+
+    const float aspect = boardCam ? boardCam->Aspect() : 720.0f / 1280.0f;
+    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 120);
+    maxOrthographicSize = fit.maxOrthographicSize;
+    PlaceCamera(fit.cameraY);
+
+    if (cameraZoom) {
+        if (engine::Input::IsMobilePlatform()) {
+            cameraZoom->SetEnabled(false);
+        } else {
+            cameraZoom->SetEnabled(true);
+            cameraZoom->Zoom = maxOrthographicSize;
+            cameraZoom->ZoomMin = minOrthographicSize;
+            cameraZoom->ZoomMax = maxOrthographicSize;
+        }
+    }
+
+    Highlight(selected);
+    if (auto* s = Tamsel::ProgressImageSlider::Instance()) s->EnableSlider();
+    loaded_ = true;
+}
+
+void Board::LoadCompleteGame() {
+    board_rules::ColorNumbering numbering;
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y)
+            if (Color32 p = colorImage->GetPixel(x, y); board_rules::IsTilePixel(p)) numbering.NumberOf(p);
+    colors = numbering.Colors();
+    numTiles.assign(colors.size() + 1, -1);
+
+    if (bottomButtons) {
+        bottomButtons->completeNumers = GetCompletePainting();
+        bottomButtons->selectedNumber = GetSelectedNumber();
+    }
+    const BottomInfo info = GetBottomInfo();
+    if (bottomButtons) bottomButtons->LoadButtons(colors, info);
+
+    board_ads::ShowInterstitialAd();
+
+    if (completeArt) {
+        completeArt->SetActive(true);
+        if (auto* sr = completeArt->GetComponent<engine::SpriteRenderer>()) sr->sprite = GameState::colorImage;
+    }
+
+    boardSize = static_cast<float>(size) / 100;
+    const float aspect = boardCam ? boardCam->Aspect() : 720.0f / 1280.0f;
+    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 0);
+    maxOrthographicSize = fit.maxOrthographicSize;
+    if (boardCam) boardCam->orthographicSize = maxOrthographicSize;
+    PlaceCamera(fit.cameraY);
+
+    if (mainCam) mainCam->SetEnabled(false);
+    if (cameraZoom) cameraZoom->SetEnabled(false);
+    loaded_ = true;
+}
+
+void Board::PlaceCamera(float cameraY) {
+    const float z = boardCam ? boardCam->transform().Position().z : 0;
+    boardCamOriginalPosition = {0, cameraY, z};
+    if (boardCam) boardCam->transform().SetPosition(boardCamOriginalPosition);
+}
+
+engine::Vec2 Board::CanvasSize() const {
+    if (mainCanvasTr) return mainCanvasTr->Size();
+    return {720, 1280};
+}
+
+GameObject* Board::CreateMeshObject() {
+    GameObject* object = GameObject::Create("Mesh", gameObject());
+    auto* renderer = object->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = engine::Mesh::Create();
+    renderer->texture = material;
+    return object;
+}
+
+GameObject* Board::CreateMesh(float tileSizeCoef) {
+    GameObject* object = CreateMeshObject();
+    engine::Mesh& mesh = *object->GetComponent<engine::MeshRenderer>()->mesh;
+    mesh.vertices.reserve(tiles.size() * 4);
+    for (const Tile* t : tiles) board_rules::AppendQuad(mesh.vertices, t->x, t->y, tileSizeCoef);
+    board_rules::BuildQuadTriangles(mesh.triangles, tiles.size());
+    mesh.MarkDirty();
+    return object;
+}
+
+DataTiles* Board::GetDataTiles(int number) {
+    for (auto& d : dataTiles)
+        if (d.Number == number) return &d;
+    return nullptr;
+}
+
+void Board::AddUnpaintedTile(Tile* tile) {
+    const auto n = static_cast<size_t>(tile->number);
+    if (numTiles.size() <= n) numTiles.resize(n + 1, -1);
+    numTiles[n] = numTiles[n] < 0 ? 1 : numTiles[n] + 1;
+}
+
+std::vector<int> Board::GetCompletePainting() const {
+    std::vector<int> out;
+    for (int n = 1; n <= static_cast<int>(colors.size()); ++n)
+        if (static_cast<size_t>(n) >= numTiles.size() || numTiles[static_cast<size_t>(n)] < 0) out.push_back(n);
+    return out;
+}
+
+int Board::GetSelectedNumber() const {
+    const size_t count = std::min(colors.size() + 1, numTiles.size());
+    for (size_t n = 1; n < count; ++n)
+        if (numTiles[n] > 0) return static_cast<int>(n);
+    return -1;
+}
+
+BottomInfo Board::GetBottomInfo() const {
+    return board_rules::MakeBottomInfo(CanvasSize().x, static_cast<int>(colors.size()));
+}
+
+int Board::GetCountNotPaintedTiles(int number) const {
+    if (number <= 0 || static_cast<size_t>(number) >= numTiles.size()) return 0;
+    return std::max(numTiles[static_cast<size_t>(number)], 0);
+}
+
+void Board::ResetVariables() {
+    UnloadTiles();
+    if (bottomButtons) bottomButtons->ResetVariables();
+    for (GameObject** o : {&mainObject, &coverObject, &highlightObject, &errorObject}) {
+        if (*o) engine::Destroy(*o);
+        *o = nullptr;
+    }
+    mainMesh = coverMesh = highlightMesh = errorMesh = nullptr;
+    loaded_ = false;
+}
+
+void Board::UnloadTiles() {
+    for (Tile* tile : tiles) {
+        tile->ResetVariables();
+        if (tilePooler) tilePooler->FreeTile(tile);
+    }
+}
+
+// ---------------------------------------------------------------- painting
+
+void Board::PaintTile(Tile* tile) {
+    hasTilePainted = true;
+    const auto index = static_cast<size_t>(tile->index);
+    if (index < tileStatus.size()) tileStatus[index] = 1;
+    const auto number = static_cast<size_t>(tile->number);
+    if (number < numTiles.size()) numTiles[number] -= 1;
+
+    NumberButton* button = nullptr;
+    if (bottomButtons)
+        for (NumberButton* b : bottomButtons->numButtons)
+            if (b && b->number == tile->number) {
+                button = b;
+                break;
+            }
+    if (button) {
+        button->ChangeValueSlider();
+    } else {
+        Log::Error("tile.number = " + std::to_string(tile->number));
+        Log::Error("no palette button for number " + std::to_string(tile->number));
+    }
+    if (auto* s = Tamsel::ProgressImageSlider::Instance()) s->ChangeValueSlider();
+
+    if (number < numTiles.size() && numTiles[number] == 0) CompletePainting(tile->number - 1);
+
+    notPaintedTiles.Remove(tile);
+    paintedTiles.push_back(tile);
+
+    if (auto it = std::find(errorTiles.begin(), errorTiles.end(), tile); it != errorTiles.end()) {
+        errorTiles.erase(it);
+        UpdateErrorMesh();
+    }
+
+    if (mainMesh) DoPaintTile(*mainMesh, tile->index, tile->color);
+    if (coverMesh) DoPaintTile(*coverMesh, tile->index, Color::Clear());
+    UnHighlight(tile);
+
+    if (GetSelectedNumber() == -1) {
+        const std::string event = "image_end_" + itemStatusPrefKey;
+        SecondAnalytics::ReportEvent(event);
+        FirebaseController::LogEvent(event);
+
+        isGameComplete = true;
+        if (eventHandler) eventHandler->SetActive(false);
+
+        auto& prefs = CUtils::Prefs();
+        prefs.SetString(itemStatusPrefKey, "complete");
+        prefs.Save();
+        UpdateMywork();
+        if (GameController::instance) GameController::instance->OnComplete(0.3f, false);
+
+        if (cameraZoom) cameraZoom->ZoomMax = 2 * maxOrthographicSize;
+        if (boardCam) {
+            engine::Tweens::Value(boardCam->orthographicSize, 2 * maxOrthographicSize, 0.3f,
+                                  [this](float v) { OnUpdateValue(v); })
+                .SetTarget(gameObject());
+            engine::Tweens::Move(boardCam->gameObject(), boardCamOriginalPosition, 0.3f);
+        }
+        Timer::Schedule(this, 0.15f, [] { Sound::Play(Sound::Others::Win, 1); });
+    }
+
+    auto* bucket = BucketController::Instance();
+    auto* bomb = BombController::Instance();
+    if (bucket && bucket->isSelectedBucket && !bucket->isPaintBucketNow) {
+        StartRoutine(CoBucket(tile));
+    } else if (bomb && bomb->GetIsSelectedBomb() && !bomb->isPaintBombNow) {
+        StartRoutine(CoBomb(tile));
+    }
+}
+
+void Board::DoPaintTile(engine::Mesh& mesh, int index, Color color) {
+    const auto first = static_cast<size_t>(index) * 4;
+    if (first + 4 > mesh.colors.size()) return;
+    const Color32 c = Color32::From(color);
+    Color32* v = mesh.colors.data() + first;
+    v[0] = v[1] = v[2] = v[3] = c;
+    mesh.MarkColorsDirty();
+}
+
+void Board::CompletePainting(int index) {
+    if (!bottomButtons) return;
+    if (index >= 0 && static_cast<size_t>(index) < bottomButtons->numButtons.size() &&
+        bottomButtons->numButtons[static_cast<size_t>(index)])
+        bottomButtons->numButtons[static_cast<size_t>(index)]->CompletePainting(true);
+    const int number = GetSelectedNumber();
+    if (number == -1) {
+        if (bottomButtons->selectionTr) bottomButtons->selectionTr->gameObject()->SetActive(false);
+        return;
+    }
+    bottomButtons->SetSelectionPosition(number - 1);
+    Highlight(number);
+}
+
+void Board::UpdateMywork() {
+    if (std::find(myWorkItem.begin(), myWorkItem.end(), GameState::libraryItemName) != myWorkItem.end()) return;
+    myWorkItem.push_back(GameState::libraryItemName);
+    CUtils::Prefs().SetString(kMyWorkKey, CUtils::BuildStringFromCollection(myWorkItem, '|'));
+}
+
+void Board::SaveProgress() {
+    if (!hasTilePainted || isGameComplete || !loaded_) return;
+    auto& prefs = CUtils::Prefs();
+    prefs.SetString(itemStatusPrefKey, "painting");
+    UpdateMywork();
+    prefs.SetString(progressPrefKey, board_rules::BuildProgress(tileStatus));
+    prefs.Save();
+    SavePaintingImage();
+}
+
+void Board::DeleteProgress() {
+    auto& prefs = CUtils::Prefs();
+    prefs.DeleteKey(itemStatusPrefKey);
+    prefs.DeleteKey(progressPrefKey);
+    prefs.Save();
+}
+
+void Board::SavePaintingImage() {
+    if (size <= 0) return;
+    engine::Image image(size, size);
+    for (const Tile* t : tiles) image.SetPixel(t->x, size - 1 - t->y, Color32::From(t->isPainted ? t->color : t->gray));
+    const std::string path = engine::DataFolder::FilePath(GameState::libraryItemName + ".png");
+    if (auto result = engine::SavePng(path, image); !result.ok)
+        Log::Error("Snapshot " + path + " not written: " + result.error);
+}
+
+void Board::OnUpdateValue(float value) {
+    if (cameraZoom) cameraZoom->Zoom = value;
+}
+
+void Board::PaintErrorTile(Tile* tile) {
+    if (std::find(errorTiles.begin(), errorTiles.end(), tile) == errorTiles.end()) errorTiles.push_back(tile);
+    UpdateErrorMesh();
+    if (vibrationEnabled) VibrateOnError();
+}
+
+void Board::VibrateOnError() {
+    if (engine::Time::time - lastVibrateTime > 0.2f) Vibrate();
+    lastVibrateTime = engine::Time::time;
+}
+
+// ---------------------------------------------------------------- overlays
+
+void Board::Highlight(int number) {
+    beingHighlights.ForEach([](Tile* t) {
+        Vec3 p = t->transform().LocalPosition();
+        t->transform().SetLocalPosition({p.x, p.y, 0});
+    });
+    beingHighlights.Clear();
+    notPaintedTiles.ForEach([&](Tile* t) {
+        if (t->number == number && !t->isPainted) beingHighlights.PushBack(t);
+    });
+    UpdateHighlightMesh();
+    beingHighlights.ForEach([](Tile* t) {
+        Vec3 p = t->transform().LocalPosition();
+        t->transform().SetLocalPosition({p.x, p.y, -1});
+    });
+}
+
+void Board::WriteHighlightQuad(size_t quad, const Tile* tile) {
+    Color32* c = highlightMesh->colors.data() + quad * 4;
+    c[0] = c[1] = c[2] = c[3] = Color32::From(board_rules::HighlightColor(tile->highlight1, tile->highlight2, zoom));
+}
+
+void Board::UnHighlight(Tile* tile) {
+    const int quad = tile->highlightQuad;
+    if (!beingHighlights.Remove(tile) || !highlightMesh || quad < 0) return;
+    // Move the last quad into the hole: one quad changes, not the whole mesh.
+    engine::Mesh& mesh = *highlightMesh;
+    const size_t last = highlightQuadTiles_.size() - 1;
+    const auto q = static_cast<size_t>(quad);
+    if (q != last) {
+        Tile* moved = highlightQuadTiles_[last];
+        std::copy_n(mesh.vertices.begin() + static_cast<long>(last * 4), 4, mesh.vertices.begin() + static_cast<long>(q * 4));
+        std::copy_n(mesh.colors.begin() + static_cast<long>(last * 4), 4, mesh.colors.begin() + static_cast<long>(q * 4));
+        highlightQuadTiles_[q] = moved;
+        moved->highlightQuad = quad;
+    }
+    highlightQuadTiles_.pop_back();
+    mesh.vertices.resize(last * 4);
+    mesh.colors.resize(last * 4);
+    mesh.triangles.resize(last * 6);
+    tile->highlightQuad = -1;
+    mesh.MarkDirty();
+}
+
+void Board::UpdateHighlightMesh() {
+    for (Tile* t : highlightQuadTiles_) t->highlightQuad = -1;
+    highlightQuadTiles_.clear();
+    if (!highlightMesh) return;
+    engine::Mesh& mesh = *highlightMesh;
+    mesh.vertices.clear();
+    beingHighlights.ForEach([&](Tile* t) {
+        t->highlightQuad = static_cast<int>(highlightQuadTiles_.size());
+        highlightQuadTiles_.push_back(t);
+        board_rules::AppendQuad(mesh.vertices, t->x, t->y, 0.95f);
+    });
+    board_rules::BuildQuadTriangles(mesh.triangles, highlightQuadTiles_.size());
+    mesh.colors.resize(mesh.vertices.size());
+    for (size_t q = 0; q < highlightQuadTiles_.size(); ++q) WriteHighlightQuad(q, highlightQuadTiles_[q]);
+    mesh.MarkDirty();
+}
+
+void Board::UpdateErrorMesh() {
+    if (!errorMesh) return;
+    engine::Mesh& mesh = *errorMesh;
+    mesh.vertices.clear();
+    mesh.colors.clear();
+    for (const Tile* t : errorTiles) {
+        board_rules::AppendQuad(mesh.vertices, t->x, t->y, 1);
+        mesh.colors.insert(mesh.colors.end(), 4, Color32::From(t->errorColor));
+    }
+    board_rules::BuildQuadTriangles(mesh.triangles, errorTiles.size());
+    mesh.MarkDirty();
+}
+
+void Board::ZoomUpdate() {
+    const bool show = zoom > 0.15f && boardCam && boardCam->orthographicSize < markedOrthographicSize;
+    notPaintedTiles.ForEach([show](Tile* t) {
+        if (t->textRenderer) t->textRenderer->SetEnabled(show);
+    });
+    UpdateNotPaintedTiles();
+    UpdateHighlightMesh();
+}
+
+void Board::UpdateNotPaintedTiles() {
+    if (!coverMesh) return;
+    const float t = engine::Clamp01(zoom);
+    Color32* colorsOut = coverMesh->colors.data();
+    const size_t count = coverMesh->colors.size();
+    notPaintedTiles.ForEach([&](Tile* tile) {
+        const auto first = static_cast<size_t>(tile->index) * 4;
+        if (first + 4 > count) return;
+        const Color32 c = Color32::From(board_rules::TowardsWhite(tile->gray, t));
+        colorsOut[first] = colorsOut[first + 1] = colorsOut[first + 2] = colorsOut[first + 3] = c;
+    });
+    coverMesh->MarkColorsDirty();
+}
+
+void Board::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance)
+        GameController::instance->OnMainBackClick(true);
+    if (isGameComplete || !boardCam) return;
+    if (fixedCam) fixedCam->orthographicSize = boardCam->orthographicSize;
+    const float z = board_rules::ZoomFraction(boardCam->orthographicSize, maxOrthographicSize, minOrthographicSize);
+    if (z != zoom) {
+        zoom = z;
+        ZoomUpdate();
+    }
+}
+
+void Board::OnApplicationPause(bool paused) {
+    if (paused) SaveProgress();
+}

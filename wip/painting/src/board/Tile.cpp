@@ -1,0 +1,90 @@
+#include "board/Tile.h"
+
+#include "board/Board.h"
+#include "camera/MainCamera.h"
+#include "economy/BombController.h"
+#include "economy/BucketController.h"
+#include "engine/input/Input.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/EventSystem.h"
+#include "feedback/EffectsController.h"
+#include "game/GameState.h"
+
+namespace {
+
+bool BucketSelected() {
+    auto* b = BucketController::Instance();
+    return b && b->isSelectedBucket;
+}
+bool BombSelected() {
+    auto* b = BombController::Instance();
+    return b && b->GetIsSelectedBomb();
+}
+// A bucket or bomb painting is running: the input paints nothing meanwhile.
+bool BoosterPainting() {
+    auto* bucket = BucketController::Instance();
+    auto* bomb = BombController::Instance();
+    return (bucket && bucket->isPaintBucketNow) || (bomb && bomb->isPaintBombNow);
+}
+bool CameraPanning(const MainCamera* cam) { return cam && cam->dragging; }
+
+}  // namespace
+
+void Tile::Paint() {
+    if (isPainted) return;
+    if (number != GameState::selectedNumber && !BucketSelected() && !BombSelected()) return;
+    if (auto* effects = EffectsController::Instance()) effects->ShowPaintedEffect(transform().Position(), color);
+    isPainted = true;
+    if (board) board->PaintTile(this);
+    gameObject()->SetActive(false);
+}
+
+void Tile::ResetVariables() {
+    isPainted = false;
+    isTouch = false;
+    notPaintedSlot = -1;
+    highlightSlot = -1;
+    highlightQuad = -1;
+    // A number text on an object of its own is shown again; on the tile's
+    // object it comes back with the tile.
+    if (numberText && numberText->gameObject() != gameObject()) numberText->gameObject()->SetActive(true);
+}
+
+bool Tile::SinglePointer() { return !engine::Input::IsMobilePlatform() || engine::Input::TouchCount() == 1; }
+
+bool Tile::IsPointerOverUIObject(engine::GameObject* exceptObject) {
+    auto* events = engine::EventSystem::Current();
+    if (!events) return false;
+    engine::Vec2 position = engine::Input::MousePosition();
+    if (engine::Input::IsMobilePlatform() && engine::Input::TouchCount() > 0) position = engine::Input::GetTouch(0).position;
+    for (const auto& hit : events->RaycastAll(position))
+        if (hit.gameObject != exceptObject) return true;
+    return false;
+}
+
+void Tile::OnPointerPressed() {
+    if (SinglePointer() && !IsPointerOverUIObject(eventHandler) && number == GameState::selectedNumber) isTouch = true;
+}
+
+void Tile::OnPointerOver() {
+    if (engine::Input::IsMobilePlatform() && engine::Input::TouchCount() != 1) return;
+    if (IsPointerOverUIObject(eventHandler)) return;
+    if (isTouch && !CameraPanning(mainCam)) {
+        if (mainCam) mainCam->isDragLocked = true;
+        GameState::continuousPaint = true;
+    }
+    if (GameState::continuousPaint && number == GameState::selectedNumber && !BoosterPainting()) Paint();
+}
+
+void Tile::OnPointerReleased() {
+    if (SinglePointer() && (isTouch || BucketSelected() || BombSelected()) && !IsPointerOverUIObject(eventHandler) &&
+        !CameraPanning(mainCam) && !BoosterPainting())
+        Paint();
+    isTouch = false;
+}
+
+void Tile::Update() {
+    if (!isTouch) return;
+    const bool mobile = engine::Input::IsMobilePlatform();
+    if ((mobile && engine::Input::TouchCount() > 1) || (!mobile && engine::Input::GetMouseButtonUp(0))) isTouch = false;
+}

@@ -1,0 +1,297 @@
+// Loading a picture onto the board: tiles, numbering, meshes, progress
+// restore, complete pictures, refused pictures and the tile pool.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "BoardFixture.h"
+#include "board/BoardRules.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+using namespace board_test;
+using engine::Color32;
+
+namespace {
+
+// Rows top first. Scan order is column by column from the left, each column
+// from the bottom up:
+//   x=0: b(0,0) g(0,2) r(0,3); x=1: r(1,1) n(1,2); x=2: r(2,0) g(2,1) r(2,2); x=3: b(3,3)
+const std::vector<std::string> kScanPicture = {
+    "r.wb",
+    "gnr.",
+    ".rgw",
+    "b.r.",
+};
+
+engine::GameObject* BoardChild(BoardScene& s, const char* name) { return s.board->gameObject()->FindChild(name); }
+
+}  // namespace
+
+TEST(BoardLoad, TilesFollowScanOrderAndNumbersFollowFirstAppearance) {
+    BoardScene s;
+    s.Open(MakePicture(kScanPicture));
+    Board& b = *s.board;
+
+    struct Expect {
+        int x, y, number;
+    };
+    const Expect expected[] = {{0, 0, 1}, {0, 2, 2}, {0, 3, 3}, {1, 1, 3}, {1, 2, 4},
+                               {2, 0, 3}, {2, 1, 2}, {2, 2, 3}, {3, 3, 1}};
+    ASSERT_EQ(b.tiles.size(), std::size(expected));
+    for (size_t i = 0; i < b.tiles.size(); ++i) {
+        const Tile* t = b.tiles[i];
+        EXPECT_EQ(t->index, static_cast<int>(i));
+        EXPECT_EQ(t->x, expected[i].x) << i;
+        EXPECT_EQ(t->y, expected[i].y) << i;
+        EXPECT_EQ(t->number, expected[i].number) << i;
+        EXPECT_EQ(t->numberText->text, std::to_string(expected[i].number));
+        const engine::Vec3 local = t->transform().LocalPosition();
+        EXPECT_NEAR(local.x, (t->x + 0.5f) * 0.1f, 1e-6f);
+        EXPECT_NEAR(local.y, (t->y + 0.5f) * 0.1f, 1e-6f);
+        EXPECT_TRUE(t->gameObject()->ActiveInHierarchy());
+    }
+    ASSERT_EQ(b.colors.size(), 4u);
+    EXPECT_EQ(Color32::From(b.colors[0]), PaletteColor('b'));
+    EXPECT_EQ(Color32::From(b.colors[3]), PaletteColor('n'));
+    ASSERT_EQ(b.dataTiles.size(), 4u);
+    const int counts[] = {2, 2, 4, 1};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(b.GetDataTiles(n)->NotPainted, counts[n - 1]);
+        EXPECT_EQ(b.GetDataTiles(n)->Painted, 0);
+        EXPECT_EQ(b.GetCountNotPaintedTiles(n), counts[n - 1]);
+    }
+    EXPECT_EQ(b.GetDataTiles(5), nullptr);
+    EXPECT_TRUE(b.GetCompletePainting().empty());
+    EXPECT_EQ(b.GetSelectedNumber(), 1);
+    EXPECT_EQ(s.bottomButtons->selectedNumber, 1);
+    EXPECT_TRUE(b.GetNotPaintedTiles() == b.tiles);
+    EXPECT_TRUE(b.paintedTiles.empty());
+    EXPECT_EQ(b.tileStatus, std::vector<int>(9, 0));
+
+    // The board's centre sits at (0, -1).
+    const engine::Vec3 pos = b.transform().Position();
+    EXPECT_NEAR(pos.x, -0.2f, 1e-6f);
+    EXPECT_NEAR(pos.y, -1.2f, 1e-6f);
+    EXPECT_NEAR(b.tiles[0]->transform().Position().y, -1.15f, 1e-5f);
+}
+
+TEST(BoardLoad, FourMeshesCarryOneQuadPerTileWithTheLoadColours) {
+    BoardScene s;
+    s.Open(MakePicture(kScanPicture));
+    Board& b = *s.board;
+    struct M {
+        const char* name;
+        int order;
+    };
+    for (M m : {M{"Main Tiles", 0}, M{"Cover Tiles", 1}, M{"Highlight Tiles", 2}, M{"Error Tiles", 4}}) {
+        engine::GameObject* o = BoardChild(s, m.name);
+        ASSERT_NE(o, nullptr) << m.name;
+        EXPECT_EQ(o->GetComponent<engine::MeshRenderer>()->sortingOrder, m.order) << m.name;
+    }
+    ASSERT_EQ(b.mainMesh->vertices.size(), 36u);
+    ASSERT_EQ(b.coverMesh->vertices.size(), 36u);
+    EXPECT_EQ(b.mainMesh->triangles.size(), 54u);
+    EXPECT_TRUE(b.mainMesh->Validate().empty());
+    EXPECT_TRUE(b.errorMesh->vertices.empty());
+
+    // Cover quads are 95 % of a tile around the same centre.
+    const Tile* t = b.tiles[4];  // (1, 2)
+    EXPECT_NEAR(b.mainMesh->vertices[16].x, 0.1f, 1e-6f);
+    EXPECT_NEAR(b.coverMesh->vertices[16].x, 0.15f - 0.0475f, 1e-6f);
+    EXPECT_NEAR(b.coverMesh->vertices[18].y, 0.25f + 0.0475f, 1e-6f);
+
+    const Color32 back = Color32::From(b.backColor);
+    for (size_t k = 0; k < b.tiles.size(); ++k)
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(MeshColor(b.mainMesh, int(k), c), back);
+            EXPECT_EQ(MeshColor(b.coverMesh, int(k), c), Color32::From(b.tiles[k]->gray));
+        }
+    // gray = grey pixel moved 30 % towards white.
+    const Color32 g = GrayOf(PaletteColor('n'));
+    EXPECT_EQ(Color32::From(t->gray), Color32::From(board_rules::CoverGray(g.ToColor())));
+    // Number 1 is highlighted: tiles 0 and 8, one unit towards the camera.
+    EXPECT_EQ(b.highlightMesh->vertices.size(), 8u);
+    EXPECT_FLOAT_EQ(b.tiles[0]->transform().Position().z, -1);
+    EXPECT_FLOAT_EQ(b.tiles[8]->transform().Position().z, -1);
+    EXPECT_FLOAT_EQ(b.tiles[1]->transform().Position().z, 0);
+}
+
+TEST(BoardLoad, CameraFitsThePictureAboveThePalette) {
+    BoardScene s;
+    s.Open(MakePicture(kScanPicture));
+    Board& b = *s.board;
+    const auto info = b.GetBottomInfo();
+    EXPECT_FLOAT_EQ(info.width, 120);  // a sixth of the 720-unit canvas
+    EXPECT_EQ(info.numGrids, 4);
+    const auto fit = board_rules::FitCamera(1280, info, 0.4f, s.boardCam->Aspect(), 120);
+    EXPECT_FLOAT_EQ(b.maxOrthographicSize, fit.maxOrthographicSize);
+    const engine::Vec3 cam = s.boardCam->transform().Position();
+    EXPECT_FLOAT_EQ(cam.y, fit.cameraY);
+    EXPECT_FLOAT_EQ(cam.x, 0);
+    EXPECT_FLOAT_EQ(cam.z, -10);
+    EXPECT_EQ(b.boardCamOriginalPosition, cam);
+    EXPECT_TRUE(s.mainCam->Enabled());
+    EXPECT_TRUE(s.cameraZoom->Enabled());
+    EXPECT_FLOAT_EQ(s.cameraZoom->Zoom, b.maxOrthographicSize);
+    EXPECT_FLOAT_EQ(s.cameraZoom->ZoomMax, b.maxOrthographicSize);
+    EXPECT_FLOAT_EQ(s.cameraZoom->ZoomMin, 0.8f);
+    EXPECT_TRUE(s.setup.eventSurface->ActiveInHierarchy());
+}
+
+TEST(BoardLoad, StoredProgressRestoresPaintedTiles) {
+    // Tiles in scan order: 0 (0,0) r=1, 1 (0,1) g=2, 2 (1,0) g=2, 3 (1,1) r=1.
+    const std::vector<std::string> rows = {"gr", "rg"};
+    struct Case {
+        const char* stored;
+        std::vector<int> painted;
+        size_t statusSize;
+    };
+    const Case cases[] = {
+        {"0110", {0, 1, 1, 0}, 4},
+        {"x000", {1, 0, 0, 0}, 4},   // anything but '0' is painted
+        {"01", {0, 1, 0, 0}, 4},     // short: missing positions unpainted
+        {"000011", {0, 0, 0, 0}, 6}, // long: extra entries kept
+        {"", {0, 0, 0, 0}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        BoardScene s;
+        s.Prefs().SetString("game_progress_Room_1_1", c.stored);
+        s.Open(MakePicture(rows));
+        Board& b = *s.board;
+        ASSERT_EQ(b.tiles.size(), 4u);
+        EXPECT_EQ(b.tileStatus.size(), c.statusSize);
+        for (size_t i = 0; i < 4; ++i) {
+            const Tile* t = b.tiles[i];
+            const bool painted = c.painted[i] != 0;
+            EXPECT_EQ(t->isPainted, painted) << i;
+            EXPECT_EQ(b.tileStatus[i], c.painted[i]) << i;
+            EXPECT_EQ(MeshColor(b.mainMesh, int(i)), painted ? Color32::From(t->color) : Color32::From(b.backColor));
+            EXPECT_EQ(MeshColor(b.coverMesh, int(i)), painted ? Color32{} : Color32::From(t->gray));
+            if (painted) {
+                EXPECT_FALSE(t->textRenderer->Enabled());
+            }
+        }
+    }
+}
+
+TEST(BoardLoad, AFinishedNumberHasNoEntryAndIsSkippedBySelection) {
+    BoardScene s;
+    s.Prefs().SetString("game_progress_Room_1_1", "0110");
+    s.Open(MakePicture({"gr", "rg"}));
+    Board& b = *s.board;
+    EXPECT_EQ(b.GetCompletePainting(), std::vector<int>{2});
+    EXPECT_EQ(b.GetSelectedNumber(), 1);
+    EXPECT_EQ(s.bottomButtons->completeNumers, std::vector<int>{2});
+    EXPECT_EQ(b.GetDataTiles(2)->Painted, 2);
+    EXPECT_EQ(b.GetDataTiles(2)->NotPainted, 0);
+    EXPECT_EQ(b.paintedTiles.size(), 2u);
+    EXPECT_EQ(b.GetNotPaintedTiles().size(), 2u);
+}
+
+TEST(BoardLoad, EverythingPaintedBeforeLeavesNoNumberToSelect) {
+    BoardScene all;
+    all.Prefs().SetString("game_progress_Room_1_1", "1111");
+    all.Open(MakePicture({"gr", "rg"}));
+    EXPECT_EQ(all.board->GetSelectedNumber(), -1);
+    EXPECT_EQ(all.board->GetCompletePainting(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(all.board->highlightMesh->vertices.empty());
+}
+
+TEST(BoardLoad, APictureWithoutCountedPixelsHasNoTilesNoPagesAndNoSelection) {
+    BoardScene s;
+    s.Open(MakePicture({"w.", ".w"}));
+    Board& b = *s.board;
+    EXPECT_TRUE(b.tiles.empty());
+    EXPECT_TRUE(b.colors.empty());
+    EXPECT_EQ(b.GetBottomInfo().numGrids, 0);
+    EXPECT_EQ(b.GetSelectedNumber(), -1);
+    EXPECT_TRUE(b.mainMesh->vertices.empty());
+    s.Frame(2);
+}
+
+TEST(BoardLoad, ACompletePictureIsShownWholeWithoutTilesOrCameraControls) {
+    BoardScene s;
+    s.Prefs().SetString("item_status_Room_1_1", "complete");
+    const Picture p = MakePicture(kScanPicture);
+    s.Open(p);
+    Board& b = *s.board;
+    EXPECT_TRUE(b.isGameComplete);
+    EXPECT_TRUE(b.tiles.empty());
+    EXPECT_EQ(b.mainObject, nullptr);
+    EXPECT_EQ(b.colors.size(), 4u);
+    EXPECT_EQ(b.GetCompletePainting(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(b.GetSelectedNumber(), -1);
+    EXPECT_TRUE(s.setup.completeArt->ActiveInHierarchy());
+    EXPECT_EQ(s.setup.completeArt->GetComponent<engine::SpriteRenderer>()->sprite, p.color);
+    EXPECT_FALSE(s.setup.eventSurface->ActiveSelf());
+    EXPECT_FALSE(s.mainCam->Enabled());
+    EXPECT_FALSE(s.cameraZoom->Enabled());
+    // The sprite is 0.04 world units at 100 pixels per unit; no 120 reserve.
+    const auto fit = board_rules::FitCamera(1280, b.GetBottomInfo(), 0.04f, s.boardCam->Aspect(), 0);
+    EXPECT_FLOAT_EQ(s.boardCam->orthographicSize, fit.maxOrthographicSize);
+    EXPECT_FLOAT_EQ(s.boardCam->transform().Position().y, fit.cameraY);
+    EXPECT_EQ(b.transform().Position(), (engine::Vec3{0, 0, 0}));
+}
+
+TEST(BoardLoad, PicturesThatAreNotSquareOrOfTwoSizesAreRefused) {
+    const Picture square = MakePicture({"rg", "gr"});
+    const Picture wide = MakePicture({"rgb", "grb"});  // 3 x 2: not square
+    const Picture big = MakePicture({"rgb", "grb", "bbb"});
+    struct Case {
+        const char* what;
+        Picture p;
+    };
+    const Case cases[] = {
+        {"not square", {wide.color, wide.gray}},
+        {"grey of another size", {square.color, big.gray}},
+        {"no grey image", {square.color, nullptr}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardScene s;
+        engine::LogCapture log;
+        s.Open(c.p);
+        s.Frame(2);
+        EXPECT_TRUE(log.Contains("Room_1_1 cannot be opened")) << log.Text();
+        EXPECT_TRUE(s.board->tiles.empty());
+        EXPECT_EQ(s.board->mainObject, nullptr);
+        EXPECT_FALSE(s.setup.eventSurface->ActiveSelf());
+        s.board->SaveProgress();
+        s.Leave();
+        EXPECT_FALSE(s.Prefs().HasKey("item_status_Room_1_1"));
+        EXPECT_FALSE(s.Prefs().HasKey("game_progress_Room_1_1"));
+    }
+}
+
+TEST(BoardLoad, LeavingReturnsTilesToThePoolAndTheNextPictureReusesThem) {
+    BoardScene s(/*poolAmount=*/6);
+    EXPECT_EQ(s.setup.tilePooler->PooledCount(), 6u);
+    s.Open(MakePicture(kScanPicture));  // 9 tiles: the pool grows by 3
+    std::set<Tile*> first(s.board->tiles.begin(), s.board->tiles.end());
+    EXPECT_EQ(s.setup.tilePooler->PooledCount(), 0u);
+    s.board->tiles[0]->Paint();
+    s.Leave();
+    s.Frame();
+    EXPECT_EQ(s.setup.tilePooler->PooledCount(), 9u);
+    EXPECT_EQ(BoardChild(s, "Main Tiles"), nullptr);
+    for (Tile* t : first) {
+        EXPECT_FALSE(t->gameObject()->ActiveSelf());
+        EXPECT_FALSE(t->isPainted);
+        EXPECT_TRUE(t->gameObject()->IsChildOf(s.setup.tilePooler->gameObject()));
+    }
+
+    s.Open(MakePicture({"rg", "gr"}), "Room_1_2");
+    ASSERT_EQ(s.board->tiles.size(), 4u);
+    for (Tile* t : s.board->tiles) {
+        EXPECT_TRUE(first.count(t)) << "a new tile was made though the pool had some";
+        EXPECT_FALSE(t->isPainted);
+        EXPECT_TRUE(t->gameObject()->ActiveSelf());
+        EXPECT_EQ(t->board, s.board);
+    }
+    EXPECT_EQ(s.setup.tilePooler->PooledCount(), 5u);
+    EXPECT_EQ(s.board->mainMesh->vertices.size(), 16u);
+}

@@ -1,0 +1,140 @@
+// Pure board rules: which pixels are tiles, numbering, progress strings,
+// quad layout, palette layout, camera fit and the ordered tile list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/BoardRules.h"
+#include "board/Tile.h"
+#include "board/TileList.h"
+#include "engine/core/World.h"
+
+using engine::Color32;
+namespace br = board_rules;
+
+TEST(BoardRules, PixelTestKeepsEveryColourButTransparentAndPureWhite) {
+    struct Case {
+        Color32 pixel;
+        bool tile;
+    };
+    const Case cases[] = {
+        {{254, 255, 255, 255}, true},   // near-white is a tile
+        {{255, 255, 255, 255}, false},  // pure white is background
+        {{255, 255, 255, 254}, true},   // white but not opaque
+        {{12, 200, 40, 0}, false},      // alpha 0 whatever the colour
+        {{0, 0, 0, 0}, false},
+        {{0, 0, 0, 1}, true},
+        {{255, 255, 254, 255}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(br::IsTilePixel(c.pixel), c.tile)
+            << int(c.pixel.r) << "," << int(c.pixel.g) << "," << int(c.pixel.b) << "," << int(c.pixel.a);
+}
+
+TEST(BoardRules, NumbersFollowFirstAppearanceWithExactEquality) {
+    br::ColorNumbering n;
+    EXPECT_EQ(n.NumberOf({10, 20, 30, 255}), 1);
+    EXPECT_EQ(n.NumberOf({10, 20, 31, 255}), 2);  // one step in one channel
+    EXPECT_EQ(n.NumberOf({10, 20, 30, 254}), 3);  // alpha counts too
+    EXPECT_EQ(n.NumberOf({10, 20, 30, 255}), 1);
+    EXPECT_EQ(n.NumberOf({10, 20, 31, 255}), 2);
+    ASSERT_EQ(n.Colors().size(), 3u);
+    EXPECT_EQ(Color32::From(n.Colors()[2]), (Color32{10, 20, 30, 254}));
+}
+
+TEST(BoardRules, ProgressStringReadsAnythingButZeroAsPaintedAndWritesDigits) {
+    EXPECT_EQ(br::ParseProgress("0110"), (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(br::ParseProgress("x0 "), (std::vector<int>{1, 0, 1}));
+    EXPECT_TRUE(br::ParseProgress("").empty());
+    EXPECT_EQ(br::BuildProgress({1, 0, 1, 0}), "1010");
+    EXPECT_EQ(br::BuildProgress({}), "");
+}
+
+TEST(BoardRules, QuadCornersAndTrianglesFollowTheBoardLayout) {
+    std::vector<engine::Vec3> v;
+    br::AppendQuad(v, 2, 3, 1);
+    br::AppendQuad(v, 0, 0, 0.5f);
+    ASSERT_EQ(v.size(), 8u);
+    // bottom-left, top-left, top-right, bottom-right of tile (2, 3)
+    const engine::Vec2 expected[4] = {{0.2f, 0.3f}, {0.2f, 0.4f}, {0.3f, 0.4f}, {0.3f, 0.3f}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(v[i].x, expected[i].x, 1e-6f) << i;
+        EXPECT_NEAR(v[i].y, expected[i].y, 1e-6f) << i;
+    }
+    EXPECT_NEAR(v[4].x, 0.025f, 1e-6f);  // half size around the centre 0.05
+    EXPECT_NEAR(v[6].y, 0.075f, 1e-6f);
+
+    std::vector<int> t;
+    br::BuildQuadTriangles(t, 2);
+    EXPECT_EQ(t, (std::vector<int>{0, 3, 1, 3, 2, 1, 4, 7, 5, 7, 6, 5}));
+}
+
+TEST(BoardRules, PaletteIsOneRowOfSixthWidthButtonsOnePagePerColour) {
+    const BottomInfo empty = br::MakeBottomInfo(720, 0);
+    EXPECT_EQ(empty.row, 0);
+    EXPECT_EQ(empty.numGrids, 0);
+    const BottomInfo info = br::MakeBottomInfo(720, 24);
+    EXPECT_FLOAT_EQ(info.width, 120);
+    EXPECT_FLOAT_EQ(info.cellSize, 120);
+    EXPECT_EQ(info.column, 1);
+    EXPECT_EQ(info.row, 1);
+    EXPECT_EQ(info.numGrids, 24);
+}
+
+TEST(BoardRules, CameraFitsTheBoardWidthAboveThePalette) {
+    // 720 x 1280 canvas, 3.2 world units of board (a 32 x 32 picture).
+    const BottomInfo info = br::MakeBottomInfo(720, 8);
+    const float aspect = 720.0f / 1280.0f;
+    const auto fit = br::FitCamera(1280, info, 3.2f, aspect, 120);
+    // A = 1280 - 120 - 120 = 1040; w / A < 1, so the width decides.
+    EXPECT_NEAR(fit.maxOrthographicSize, 3.2f * 0.5f / aspect, 1e-5f);
+    const float expectedY = fit.maxOrthographicSize * (1 - 2 * (120 + (1040 - 120) / 2.0f) / 1280) - 1.6f;
+    EXPECT_NEAR(fit.cameraY, expectedY, 1e-5f);
+    // The whole-picture view keeps nothing free besides the palette.
+    const auto art = br::FitCamera(1280, info, 0.32f, aspect, 0);
+    EXPECT_NEAR(art.cameraY, art.maxOrthographicSize * (1 - 2 * (120 + (1160 - 120) / 2.0f) / 1280) - 0.16f, 1e-5f);
+}
+
+TEST(BoardRules, ZoomFractionAndHighlightColour) {
+    EXPECT_FLOAT_EQ(br::ZoomFraction(5, 5, 0.8f), 0);
+    EXPECT_FLOAT_EQ(br::ZoomFraction(0.8f, 5, 0.8f), 1);
+    const engine::Color far{0, 0, 0, 1}, close{1, 1, 1, 1};
+    EXPECT_FLOAT_EQ(br::HighlightColor(far, close, -1).r, 0);
+    EXPECT_FLOAT_EQ(br::HighlightColor(far, close, 0.3f).r, 0);
+    EXPECT_NEAR(br::HighlightColor(far, close, 0.65f).r, 0.5f, 1e-6f);
+    EXPECT_FLOAT_EQ(br::HighlightColor(far, close, 2).r, 1);
+    const engine::Color g = br::CoverGray({0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_FLOAT_EQ(g.r, 0.65f);
+    EXPECT_FLOAT_EQ(g.a, 0.65f);
+}
+
+TEST(TileListTest, RemovalKeepsOrderAcrossCompactionAndTilesCanComeBack) {
+    engine::World world;
+    world.MakeCurrent();
+    std::vector<Tile*> t;
+    for (int i = 0; i < 200; ++i) t.push_back(engine::GameObject::Create("t")->AddComponent<Tile>());
+    TileList list(&Tile::notPaintedSlot);
+    for (Tile* x : t) list.PushBack(x);
+    list.PushBack(t[0]);  // already in: no duplicate
+    EXPECT_EQ(list.Count(), 200u);
+
+    // Remove every tile but each seventh, which forces compactions on the way.
+    for (int i = 0; i < 200; ++i) {
+        if (i % 7 != 0) {
+            EXPECT_TRUE(list.Remove(t[i]));
+        }
+    }
+    EXPECT_FALSE(list.Remove(t[1]));
+    const auto& items = list.Items();
+    ASSERT_EQ(items.size(), 29u);
+    for (size_t k = 0; k < items.size(); ++k) EXPECT_EQ(items[k], t[k * 7]);
+    EXPECT_FALSE(list.Contains(t[3]));
+    EXPECT_TRUE(list.Contains(t[14]));
+
+    list.PushBack(t[3]);
+    EXPECT_EQ(list.Items().back(), t[3]);
+    list.Clear();
+    EXPECT_EQ(t[14]->notPaintedSlot, -1);
+    EXPECT_TRUE(list.Empty());
+}
