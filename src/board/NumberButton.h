@@ -40,7 +40,6 @@ public:
     void ChangeValueSlider();
     void CompletePainting(bool needAnimation);
 
-    void Awake() override;
     void Start() override;
     void OnEnable() override;
 };

@@ -50,6 +50,8 @@ public:
     // when the lesson is still on.
     static void DismissLesson(engine::GameObject* lessonBlock);
     static bool LessonDone();
+    // Stores "lesson" = 1.
+    static void MarkLessonDone();
 
 private:
     std::vector<Gestures::Finger> fingers_;

@@ -7,6 +7,7 @@
 // Until the home grid exists, the home screen is a plain list of the
 // current level's pictures (one LibraryItem per picture).
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     int GetCountCompleteLevels() const;
     void ChangeGameMusic();
     void OpenUrl(const std::string& url);
+    // The server picture list (comes with the remote list work).
+    void GetDataFromServer(const std::string& url);
 
     // Completion and leaving the board (the short form the painting screen needs now).
     void OnComplete(float delay, bool doubleOpen);
@@ -87,5 +90,7 @@ public:
 private:
     void BuildLevelList();
     void ClearList();
-    bool backHeldAtShow_ = false;
+    // Frame in which the home screen was last shown: the back key quits only
+    // on a press that starts while home is up.
+    int64_t homeShownFrame_ = -1;
 };

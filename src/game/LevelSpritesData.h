@@ -17,8 +17,8 @@ struct LevelSpritesData {
 
 // Loads <levelsDir>/<LevelKey name>/color/N.png and gray/N.png for N = 1, 2,
 // ... until the first missing colour image. A picture whose grey image is
-// missing, or whose two images differ in size or are not square, ends the
-// level there with an error line (later pictures would get the wrong names).
+// missing or unreadable ends the level there with an error line (the images
+// are matched by position). Sizes are checked when a picture is opened.
 LevelSpritesData LoadLevelSprites(const std::string& levelsDir, Tamsel::Map::LevelKey key);
 // Every level Room_1 .. Room_7.
 std::vector<LevelSpritesData> LoadAllLevelSprites(const std::string& levelsDir);

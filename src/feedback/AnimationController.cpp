@@ -1,0 +1,38 @@
+#include "feedback/AnimationController.h"
+
+#include <random>
+
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/Timer.h"
+
+void AnimationController::ShowAnimGridDelete(engine::GameObject* grid) {
+    if (!grid) return;
+    // Keep the page where it is on screen while it changes parent.
+    auto* rt = grid->GetComponent<engine::RectTransform>();
+    engine::Vec2 at = rt ? rt->CanvasPosition() : engine::Vec2{};
+    if (parentGridDelete) {
+        grid->SetParent(parentGridDelete, true);
+        if (rt) rt->SetCanvasPosition(at);
+    }
+    engine::Tweens::Rotate(grid, 180, 1.0f);
+    if (!finisGridPositions.empty()) {
+        static std::minstd_rand rng{12345};
+        auto* target = finisGridPositions[rng() % finisGridPositions.size()];
+        if (target) {
+            auto* targetRt = target->GetComponent<engine::RectTransform>();
+            if (rt && targetRt) {
+                // UI objects move in canvas space: tween the anchored position.
+                engine::Vec2 delta = targetRt->CanvasPosition() - rt->CanvasPosition();
+                engine::Vec3 to = grid->transform().LocalPosition() + engine::Vec3{delta.x, delta.y, 0};
+                engine::Tweens::MoveLocal(grid, to, 1.5f).SetEase(engine::Ease::OutSine);
+            } else {
+                engine::Tweens::Move(grid, target->transform().Position(), 1.5f);
+            }
+        }
+    }
+    engine::Ref<engine::GameObject> ref(grid);
+    Timer::Schedule(this, 1.5f, [ref] {
+        if (auto* g = ref.Get()) g->SetActive(false);
+    });
+}
