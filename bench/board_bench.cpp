@@ -1,0 +1,239 @@
+// Board figures, on a 100 x 100 picture whose every pixel is a tile (24
+// colours) unless named otherwise:
+//   board_load_100x100_ms       enable step with the tile pool warm
+//   board_load_100x100_cold_ms  the first load after the scene starts
+//   paint_tile_us               Tile.Paint through Board.PaintTile, one tile
+//   paint_tile_32x32_us         the same on a 32 x 32 picture
+//   zoom_update_10k_ms          a zoom change with 10 000 unpainted tiles
+//   zoom_numbers_on_10k_ms      the zoom change that turns the numbers on
+//   frame_board_10k_ms          one headless 720 x 1280 frame of the painting
+//                               screen at full view
+//   frame_board_10k_raw_ms      the same four meshes with plain SDL calls
+//   save_progress_100x100_ms    SaveProgress, snapshot included
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "../tests/board/BoardSceneKit.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSystem.h"
+
+using board_kit::BoardScene;
+using board_kit::MakeFullPicture;
+using board_kit::Picture;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kSide = 100;
+constexpr int kColours = 24;
+constexpr int kW = 720, kH = 1280;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+const Picture& BigPicture() {
+    static const Picture p = MakeFullPicture(kSide, kColours);
+    return p;
+}
+
+// A scene at full screen with its pool sized for the big picture.
+std::unique_ptr<BoardScene> MakeScene(int poolAmount = kSide * kSide) {
+    auto s = std::make_unique<BoardScene>(poolAmount, kW, kH);
+    if (!s->ok) std::abort();
+    return s;
+}
+
+void Open(BoardScene& s, const Picture& p) {
+    s.Open(p);
+    s.Frame();  // first zoom step, layout of the palette
+}
+
+void BM_board_load_100x100_ms(benchmark::State& state) {
+    auto s = MakeScene();
+    Open(*s, BigPicture());
+    for (auto _ : state) {
+        s->Leave();
+        s->Frame();
+        GameState::colorImage = BigPicture().color;
+        GameState::grayImage = BigPicture().gray;
+        const auto t0 = Clock::now();
+        s->mainScreenObjects->SetActive(true);
+        const auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        s->Frame();
+    }
+    state.counters["tiles"] = static_cast<double>(s->board->tiles.size());
+}
+BENCHMARK(BM_board_load_100x100_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_board_load_100x100_cold_ms(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = MakeScene(4096);  // the scene's pool: the largest shipped picture
+        GameState::colorImage = BigPicture().color;
+        GameState::grayImage = BigPicture().gray;
+        GameState::libraryItemName = "Room_1_1";
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        s->mainScreenObjects->SetActive(true);
+        const auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_board_load_100x100_cold_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// Paints the picture tile by tile the way a player does, number after number;
+// reloads it (untimed) when it is nearly done.
+void PaintTiles(benchmark::State& state, const Picture& picture) {
+    auto s = MakeScene();
+    Open(*s, picture);
+    std::vector<Tile*> order;
+    auto prepare = [&] {
+        order = s->board->tiles;
+        std::stable_sort(order.begin(), order.end(), [](Tile* a, Tile* b) { return a->number < b->number; });
+        order.pop_back();  // the last tile would complete the picture
+        std::reverse(order.begin(), order.end());
+    };
+    prepare();
+    for (auto _ : state) {
+        if (order.empty()) {
+            s->Leave();
+            s->Frame();
+            Open(*s, picture);
+            prepare();
+        }
+        Tile* t = order.back();
+        order.pop_back();
+        GameState::selectedNumber = t->number;
+        const auto t0 = Clock::now();
+        t->Paint();
+        const auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+}
+
+void BM_paint_tile_us(benchmark::State& state) { PaintTiles(state, BigPicture()); }
+BENCHMARK(BM_paint_tile_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000);
+
+void BM_paint_tile_32x32_us(benchmark::State& state) {
+    static const Picture small = MakeFullPicture(32, kColours);
+    PaintTiles(state, small);
+}
+BENCHMARK(BM_paint_tile_32x32_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000);
+
+void SetZoom(BoardScene& s, float fraction) {
+    Board& b = *s.board;
+    s.boardCam->orthographicSize = b.maxOrthographicSize + fraction * (b.minOrthographicSize - b.maxOrthographicSize);
+}
+
+void BM_zoom_update_10k_ms(benchmark::State& state) {
+    auto s = MakeScene();
+    Open(*s, BigPicture());
+    s->cameraZoom->SetEnabled(false);  // the wheel zoom would put its own value back
+    bool flip = false;
+    for (auto _ : state) {
+        SetZoom(*s, flip ? 0.40f : 0.45f);
+        flip = !flip;
+        const auto t0 = Clock::now();
+        s->board->Update();
+        const auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    state.counters["unpainted"] = static_cast<double>(s->board->GetNotPaintedTiles().size());
+}
+BENCHMARK(BM_zoom_update_10k_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_zoom_numbers_on_10k_ms(benchmark::State& state) {
+    auto s = MakeScene();
+    Open(*s, BigPicture());
+    s->cameraZoom->SetEnabled(false);
+    bool in = false;
+    for (auto _ : state) {
+        in = !in;
+        SetZoom(*s, in ? 0.9f : 0.5f);  // numbers on below size 2.6, off above
+        const auto t0 = Clock::now();
+        s->board->Update();
+        const auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+}
+BENCHMARK(BM_zoom_numbers_on_10k_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_frame_board_10k_ms(benchmark::State& state) {
+    auto s = MakeScene();
+    Open(*s, BigPicture());
+    s->Frame(3);
+    if (const char* shot = std::getenv("PR_BENCH_BOARD_SHOT")) s->app.SaveScreenshotNow(shot, nullptr);
+    for (auto _ : state) s->app.Frame();
+    const auto& st = s->app.GetWorld().System<engine::RenderSystem>().Stats();
+    state.counters["draw_calls"] = st.drawCalls;
+    state.counters["renderers"] = st.renderersDrawn;
+}
+BENCHMARK(BM_frame_board_10k_ms)->Unit(benchmark::kMillisecond);
+
+void BM_frame_board_10k_raw_ms(benchmark::State& state) {
+    auto s = MakeScene();
+    Open(*s, BigPicture());
+    s->Frame(3);
+    struct RawMesh {
+        const engine::Mesh* mesh;
+        std::vector<float> xy;
+    };
+    std::vector<RawMesh> raw;
+    const engine::Affine w2s = s->boardCam->WorldToScreenMatrix();
+    for (engine::GameObject* o : {s->board->mainObject, s->board->coverObject, s->board->highlightObject,
+                                  s->board->errorObject}) {
+        auto* mr = o->GetComponent<engine::MeshRenderer>();
+        RawMesh m{mr->mesh.get(), {}};
+        for (const engine::Vec3& v : m.mesh->vertices) {
+            const engine::Vec3 p = w2s.Apply(mr->transform().TransformPoint(v));
+            m.xy.push_back(p.x);
+            m.xy.push_back(p.y);
+        }
+        raw.push_back(std::move(m));
+    }
+    SDL_Renderer* r = s->app.Device()->Sdl();
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 242, 242, 247, 255);
+        SDL_RenderClear(r);
+        for (const RawMesh& m : raw) {
+            if (m.mesh->vertices.empty()) continue;
+            SDL_RenderGeometryRaw(r, nullptr, m.xy.data(), 8, reinterpret_cast<const SDL_Color*>(m.mesh->colors.data()),
+                                  4, nullptr, 0, static_cast<int>(m.mesh->vertices.size()), m.mesh->triangles.data(),
+                                  static_cast<int>(m.mesh->triangles.size()), 4);
+        }
+        SDL_RenderPresent(r);
+    }
+}
+BENCHMARK(BM_frame_board_10k_raw_ms)->Unit(benchmark::kMillisecond);
+
+void BM_save_progress_100x100_ms(benchmark::State& state) {
+    auto s = MakeScene();
+    Open(*s, BigPicture());
+    GameState::selectedNumber = 1;
+    size_t next = 0;
+    for (auto _ : state) {
+        // A new tile each time, so every save has a change to write.
+        state.PauseTiming();
+        Tile* t = s->board->tiles[next];
+        next += kColours;
+        GameState::selectedNumber = t->number;
+        t->Paint();
+        state.ResumeTiming();
+        s->board->SaveProgress();
+        if (next >= s->board->tiles.size()) next = next % kColours + 1;
+    }
+}
+BENCHMARK(BM_save_progress_100x100_ms)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "scenes/BoardSetup.h"
+
+#include "board/Board.h"
+#include "board/EventHandler.h"
+#include "board/Tile.h"
+#include "board/TilePooler.h"
+#include "engine/app/App.h"
+#include "engine/assets/Font.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Collider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+
+namespace {
+
+// Look of the board.
+constexpr engine::Color kBackColor{0.72f, 0.72f, 0.75f, 1};    // grid lines between covers
+// Tiles of the selected number: dark from afar, a light blue close up so
+// their numbers stay easy to read.
+constexpr engine::Color kHighlightFar{0.22f, 0.26f, 0.38f, 0.6f};
+constexpr engine::Color kHighlightClose{0.4f, 0.62f, 1.0f, 0.4f};
+constexpr engine::Color kErrorColor{0.9f, 0.15f, 0.15f, 0.75f};
+constexpr engine::Color kNumberColor{0.15f, 0.15f, 0.18f, 1};
+constexpr int kNumberFontSize = 48;
+// About half a tile high.
+constexpr float kNumberCharacterSize = 0.055f / kNumberFontSize;
+constexpr int kNumberSortingOrder = 3;  // above the highlight, below the error quads
+
+Tile* MakeTile(const std::shared_ptr<engine::Font>& font) {
+    engine::GameObject* object = engine::GameObject::Create("Tile");
+    auto* tile = object->AddComponent<Tile>();
+    auto* collider = object->AddComponent<engine::BoxCollider2D>();
+    collider->size = {Tile::size, Tile::size};
+    auto* text = object->AddComponent<engine::TextMesh>();
+    text->font = font;
+    text->fontSize = kNumberFontSize;
+    text->characterSize = kNumberCharacterSize;
+    text->anchor = engine::TextAnchor::MiddleCenter;
+    text->alignment = engine::HAlign::Center;
+    text->color = kNumberColor;
+    text->richText = false;
+    text->sortingOrder = kNumberSortingOrder;
+    // Numbers show only when zoomed in; the board turns them on.
+    text->SetEnabled(false);
+    tile->numberText = text;
+    tile->textRenderer = text;
+    tile->highlight1 = kHighlightFar;
+    tile->highlight2 = kHighlightClose;
+    tile->errorColor = kErrorColor;
+    return tile;
+}
+
+}  // namespace
+
+BoardSetupResult BuildBoard(const BoardSetupInput& in) {
+    BoardSetupResult out;
+    std::shared_ptr<engine::Font> font = in.numberFont;
+    if (!font) font = engine::Font::Load(engine::App::AssetPath("fonts/DejaVuSans-Bold.ttf"));
+
+    engine::GameObject* poolObject = engine::GameObject::Create("TilePool");
+    auto* pooler = poolObject->AddComponent<TilePooler>();
+    pooler->poolAmount = in.poolAmount;
+    pooler->tileTemplate = [font] { return MakeTile(font); };
+
+    engine::GameObject* surface = nullptr;
+    EventHandler* handler = nullptr;
+    if (in.canvasMain) {
+        auto* rect = engine::RectTransform::Create("EventSurface", in.canvasMain);
+        rect->Stretch();
+        surface = rect->gameObject();
+        surface->SetAsFirstSibling();
+        auto* image = surface->AddComponent<engine::UIImage>();
+        image->color = engine::Color::Clear();
+        image->raycastTarget = true;
+        handler = surface->AddComponent<EventHandler>();
+        handler->mainCam = in.mainCam;
+    }
+
+    engine::GameObject* boardObject = engine::GameObject::Create("Board", in.mainScreenObjects);
+    engine::GameObject* art = engine::GameObject::Create("CompleteArt", boardObject);
+    art->AddComponent<engine::SpriteRenderer>();
+    art->SetActive(false);
+
+    auto* board = boardObject->AddComponent<Board>();
+    board->backColor = kBackColor;
+    board->boardCam = in.boardCam;
+    board->fixedCam = in.fixedCam;
+    board->mainCam = in.mainCam;
+    board->cameraZoom = in.cameraZoom;
+    board->bottomButtons = in.bottomButtons;
+    board->eventHandler = surface;
+    board->tilePooler = pooler;
+    board->completeArt = art;
+    board->mainCanvasTr = in.mainCanvasTr;
+
+    out.board = board;
+    out.tilePooler = pooler;
+    out.eventSurface = surface;
+    out.eventHandler = handler;
+    out.completeArt = art;
+    return out;
+}
