@@ -73,8 +73,10 @@ struct CameraFit {
 // for the whole-picture view).
 CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize, float aspect, float reserve);
 
-// 0 with the whole picture in view, 1 at the closest zoom; not clamped.
+// 0 with the whole picture in view, 1 at the closest zoom; not clamped. A
+// picture whose full view is the closest zoom has no range: always 0.
 inline float ZoomFraction(float cameraSize, float maxSize, float minSize) {
+    if (minSize == maxSize) return 0;
     return (cameraSize - maxSize) / (minSize - maxSize);
 }
 // Highlight colour for a zoom fraction: far colour up to 30 %, close colour at 100 %.

@@ -98,6 +98,9 @@ TEST(BoardPaint, FinishingANumberSelectsTheSmallestUnfinishedAndHighlightsIt) {
     GameState::selectedNumber = 2;
     s.TileAt(0, 1)->Paint();  // the only g
     EXPECT_EQ(b.GetCountNotPaintedTiles(2), 0);
+    EXPECT_EQ(s.bottomButtons->numButtons[1]->valueSlider, 1);  // its bar grew by the tile
+    EXPECT_EQ(GameState::selectedNumber, 1);
+    EXPECT_TRUE(s.bottomButtons->selectionTr->gameObject()->IsChildOf(s.bottomButtons->numButtons[0]->gameObject()));
     // Number 1 is the smallest with tiles left.
     EXPECT_EQ(b.beingHighlights.Count(), 2u);
     for (Tile* t : b.beingHighlights.Items()) {
@@ -109,20 +112,21 @@ TEST(BoardPaint, FinishingANumberSelectsTheSmallestUnfinishedAndHighlightsIt) {
 
 TEST(BoardPaint, PaintingTheLastTileCompletesThePicture) {
     BoardScene s;
-    s.Open(MakePicture(kTwoColours));
+    s.Open(MakeFullPicture(16, 2));  // big enough for the zoom limits
     Board& b = *s.board;
     s.Frame();
     const float fit = b.maxOrthographicSize;
-    GameState::selectedNumber = 1;
-    b.tiles[0]->Paint();
-    b.tiles[3]->Paint();
+    for (size_t i = 0; i + 1 < b.tiles.size(); ++i) {
+        GameState::selectedNumber = b.tiles[i]->number;
+        b.tiles[i]->Paint();
+    }
     EXPECT_FALSE(b.isGameComplete);
-    GameState::selectedNumber = 2;
-    b.tiles[1]->Paint();
-    b.tiles[2]->Paint();
+    EXPECT_EQ(GameState::selectedNumber, b.tiles.back()->number);  // the selection moved on by itself
+    b.tiles.back()->Paint();
 
     EXPECT_TRUE(b.isGameComplete);
     EXPECT_EQ(b.GetSelectedNumber(), -1);
+    EXPECT_FALSE(s.bottomButtons->selectionTr->gameObject()->ActiveSelf());
     EXPECT_FALSE(s.setup.eventSurface->ActiveSelf());
     EXPECT_EQ(StoredString(s, "item_status_Room_1_1"), "complete");  // saved at once
     EXPECT_EQ(s.Prefs().GetString("mywork_items"), "Room_1_1");

@@ -99,6 +99,7 @@ TEST(BoardRules, CameraFitsTheBoardWidthAboveThePalette) {
 TEST(BoardRules, ZoomFractionAndHighlightColour) {
     EXPECT_FLOAT_EQ(br::ZoomFraction(5, 5, 0.8f), 0);
     EXPECT_FLOAT_EQ(br::ZoomFraction(0.8f, 5, 0.8f), 1);
+    EXPECT_FLOAT_EQ(br::ZoomFraction(0.8f, 0.8f, 0.8f), 0);  // no zoom range, no NaN
     const engine::Color far{0, 0, 0, 1}, close{1, 1, 1, 1};
     EXPECT_FLOAT_EQ(br::HighlightColor(far, close, -1).r, 0);
     EXPECT_FLOAT_EQ(br::HighlightColor(far, close, 0.3f).r, 0);
