@@ -112,8 +112,8 @@ NumberButton* MakeNumberButton(GameObject* parent) {
     GameObject* object = rt->gameObject();
     auto* nb = object->AddComponent<NumberButton>();
 
-    // The swatch sits inside the cell so the selection frame around it shows.
-    auto* swatchRt = ui_art::Rect("Swatch", object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-22, -22});
+    // The selection frame (cell-sized) lies over the swatch's rim.
+    auto* swatchRt = ui_art::Rect("Swatch", object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10});
     auto* swatch = ui_art::Image(swatchRt->gameObject(), ui_art::SwatchSprite());
     auto* button = object->AddComponent<engine::Button>();
     button->targetGraphic = swatch;
@@ -189,6 +189,7 @@ Cameras BuildCameras() {
     // Both controllers run only while the board shows an unfinished picture.
     out.cameraZoom = object->AddComponent<CameraZoom>();
     out.cameraZoom->camera = out.boardCam;
+    out.cameraZoom->Relative = true;  // the wheel zooms towards the pointer
     out.cameraZoom->SetEnabled(false);
     out.mainCam = object->AddComponent<MainCamera>();
     out.mainCam->mainCamera = out.boardCam;

@@ -85,15 +85,16 @@ std::shared_ptr<engine::Font> BodyFont() {
 
 namespace {
 
-// side x side, corners of radius `radius`; an outline `width` wide, or filled
-// when width is 0. White with anti-aliased edges; nine-sliced at the corners.
-std::shared_ptr<engine::Sprite> Rounded(const std::string& name, int side, float radius, float width) {
+// side x side, a rounded square `margin` pixels in from the edges with
+// corners of radius `radius`; an outline `width` wide, or filled when width
+// is 0. White with anti-aliased edges; nine-sliced at the corners.
+std::shared_ptr<engine::Sprite> Rounded(const std::string& name, int side, float margin, float radius, float width) {
     auto texture = engine::Texture::Create(side, side);
-    const float half = side / 2.0f;
+    const float half = side / 2.0f - margin;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            const float qx = std::max(std::fabs(x + 0.5f - half) - (half - radius), 0.0f);
-            const float qy = std::max(std::fabs(y + 0.5f - half) - (half - radius), 0.0f);
+            const float qx = std::max(std::fabs(x + 0.5f - side / 2.0f) - (half - radius), 0.0f);
+            const float qy = std::max(std::fabs(y + 0.5f - side / 2.0f) - (half - radius), 0.0f);
             // Distance outside the outer edge (negative inside).
             const float outside = std::sqrt(qx * qx + qy * qy) - radius;
             float a = engine::Clamp01(0.5f - outside);
@@ -101,10 +102,11 @@ std::shared_ptr<engine::Sprite> Rounded(const std::string& name, int side, float
             texture->SetPixel(x, y, {255, 255, 255, engine::Color32::ToByte(a)});
         }
     }
+    texture->Apply();
     texture->name = name;
     auto sprite = engine::Sprite::Create(texture);
     sprite->name = name;
-    const float b = radius + 2;
+    const float b = margin + radius + 2;
     sprite->border = {b, b, b, b};
     return sprite;
 }
@@ -113,13 +115,13 @@ std::shared_ptr<engine::Sprite> Rounded(const std::string& name, int side, float
 
 std::shared_ptr<engine::Sprite> RingSprite() {
     Cache& cache = TheCache();
-    if (!cache.ring) cache.ring = Rounded("selection_ring", 48, 14, 6);
+    if (!cache.ring) cache.ring = Rounded("selection_ring", 48, 5, 12, 7);
     return cache.ring;
 }
 
 std::shared_ptr<engine::Sprite> SwatchSprite() {
     Cache& cache = TheCache();
-    if (!cache.swatch) cache.swatch = Rounded("swatch", 48, 12, 0);
+    if (!cache.swatch) cache.swatch = Rounded("swatch", 48, 0, 12, 0);
     return cache.swatch;
 }
 

@@ -23,8 +23,9 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& file);
 // DejaVu Sans Bold / DejaVu Sans from assets/fonts (cached).
 std::shared_ptr<engine::Font> BoldFont();
 std::shared_ptr<engine::Font> BodyFont();
-// A white rounded-square outline on transparent, nine-sliced (tinted by the
-// image colour): the palette's selection frame.
+// A white rounded-square outline on transparent, 5 px in from its edges,
+// nine-sliced (tinted by the image colour): the palette's selection frame,
+// which lies over the rim of a swatch inset by 5 on each side.
 std::shared_ptr<engine::Sprite> RingSprite();
 // A filled white rounded square, nine-sliced: palette swatches.
 std::shared_ptr<engine::Sprite> SwatchSprite();
