@@ -94,6 +94,9 @@ void BottomButtons::ResetVariables() {
             page->SetActive(false);
             engine::Destroy(page);
         }
+        // Pages that flew off sit elsewhere now.
+        for (NumberButton* button : numButtons)
+            if (button && button->myGrid && button->myGrid->Parent() != content) engine::Destroy(button->myGrid);
     }
     numButtons.clear();
 }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/Timer.h"
 
@@ -15,6 +16,11 @@ void AnimationController::ShowAnimGridDelete(engine::GameObject* grid) {
         grid->SetParent(parentGridDelete, true);
         if (rt) rt->SetCanvasPosition(at);
     }
+    // A finished number can no longer be chosen while it flies.
+    auto* group = grid->GetComponent<engine::CanvasGroup>();
+    if (!group) group = grid->AddComponent<engine::CanvasGroup>();
+    group->interactable = false;
+    group->blocksRaycasts = false;
     engine::Tweens::Rotate(grid, 180, 1.0f);
     if (!finisGridPositions.empty()) {
         static std::minstd_rand rng{12345};
