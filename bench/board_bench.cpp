@@ -1,4 +1,4 @@
-// Board figures, on a 100 x 100 picture whose every pixel is a tile (24
+// Board figures, in the game scene, on a 100 x 100 picture whose every pixel is a tile (24
 // colours) unless named otherwise:
 //   board_load_100x100_ms       enable step with the tile pool warm
 //   board_load_100x100_cold_ms  the first load after the scene starts
@@ -19,12 +19,24 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
 #include "../tests/board/BoardSceneKit.h"
+#include "board/Board.h"
+#include "board/Tile.h"
+#include "engine/app/App.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "game/GameController.h"
+#include "game/GameState.h"
+#include "scenes/Scenes.h"
 
-using board_kit::BoardScene;
 using board_kit::MakeFullPicture;
 using board_kit::Picture;
 using Clock = std::chrono::steady_clock;
@@ -33,7 +45,6 @@ namespace {
 
 constexpr int kSide = 100;
 constexpr int kColours = 24;
-constexpr int kW = 720, kH = 1280;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
@@ -42,46 +53,84 @@ const Picture& BigPicture() {
     return p;
 }
 
-// A scene at full screen with its pool sized for the big picture.
-std::unique_ptr<BoardScene> MakeScene(int poolAmount = kSide * kSide) {
-    auto s = std::make_unique<BoardScene>(poolAmount, kW, kH);
-    if (!s->ok) std::abort();
-    return s;
-}
+// The real game scene, headless at 720 x 1280, with its own data folder.
+class GameScene {
+public:
+    GameScene() {
+        char tmpl[] = "/tmp/board_bench_XXXXXX";
+        dataDir_ = mkdtemp(tmpl);
+        RegisterGameScenes();
+        engine::AppOptions o;
+        o.headless = true;
+        o.dataDir = dataDir_;
+        o.firstScene = 1;
+        o.fixedDt = 1.0f / 60.0f;
+        std::string why;
+        if (!app.Init(o, &why)) {
+            std::fprintf(stderr, "game scene: %s\n", why.c_str());
+            std::abort();
+        }
+        Frames(3);
+    }
+    ~GameScene() {
+        app.Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app.Frame();
+    }
+    static void Select(const Picture& p) {
+        GameState::colorImage = p.color;
+        GameState::grayImage = p.gray;
+        GameState::libraryItemName = "Room_1_1";
+    }
+    // As the game flow opens a picture; the board loads as it is shown.
+    void Open(const Picture& p) {
+        Select(p);
+        GameController::instance->GotoMainScreen();
+        Frames(3);
+    }
+    void Leave() {
+        GameController::instance->OnMainBackClick(false);
+        Frames(1);
+    }
+    engine::GameObject* Screen() { return GameController::instance->mainScreenObjects; }
+    Board* board() { return Board::Instance(); }
+    engine::Camera* Cam() { return board()->boardCam; }
 
-void Open(BoardScene& s, const Picture& p) {
-    s.Open(p);
-    s.Frame();  // first zoom step, layout of the palette
-}
+    engine::App app;
+
+private:
+    std::string dataDir_;
+};
 
 void BM_board_load_100x100_ms(benchmark::State& state) {
-    auto s = MakeScene();
-    Open(*s, BigPicture());
+    GameScene s;
+    s.Open(BigPicture());
     for (auto _ : state) {
-        s->Leave();
-        s->Frame();
-        GameState::colorImage = BigPicture().color;
-        GameState::grayImage = BigPicture().gray;
+        s.Leave();
+        GameScene::Select(BigPicture());
+        GameController::instance->canvasMain->SetActive(true);
         const auto t0 = Clock::now();
-        s->mainScreenObjects->SetActive(true);
+        s.Screen()->SetActive(true);
         const auto t1 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
-        s->Frame();
+        s.Frames(1);
     }
-    state.counters["tiles"] = static_cast<double>(s->board->tiles.size());
+    state.counters["tiles"] = static_cast<double>(s.board()->tiles.size());
 }
 BENCHMARK(BM_board_load_100x100_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_board_load_100x100_cold_ms(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = MakeScene(4096);  // the scene's pool: the largest shipped picture
-        GameState::colorImage = BigPicture().color;
-        GameState::grayImage = BigPicture().gray;
-        GameState::libraryItemName = "Room_1_1";
+        auto s = std::make_unique<GameScene>();
+        GameScene::Select(BigPicture());
+        GameController::instance->canvasMain->SetActive(true);
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        s->mainScreenObjects->SetActive(true);
+        s->Screen()->SetActive(true);
         const auto t1 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
         state.PauseTiming();
@@ -89,16 +138,16 @@ void BM_board_load_100x100_cold_ms(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_board_load_100x100_cold_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_board_load_100x100_cold_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Paints the picture tile by tile the way a player does, number after number;
 // reloads it (untimed) when it is nearly done.
 void PaintTiles(benchmark::State& state, const Picture& picture) {
-    auto s = MakeScene();
-    Open(*s, picture);
+    GameScene s;
+    s.Open(picture);
     std::vector<Tile*> order;
     auto prepare = [&] {
-        order = s->board->tiles;
+        order = s.board()->tiles;
         std::stable_sort(order.begin(), order.end(), [](Tile* a, Tile* b) { return a->number < b->number; });
         order.pop_back();  // the last tile would complete the picture
         std::reverse(order.begin(), order.end());
@@ -106,9 +155,8 @@ void PaintTiles(benchmark::State& state, const Picture& picture) {
     prepare();
     for (auto _ : state) {
         if (order.empty()) {
-            s->Leave();
-            s->Frame();
-            Open(*s, picture);
+            s.Leave();
+            s.Open(picture);
             prepare();
         }
         Tile* t = order.back();
@@ -130,38 +178,36 @@ void BM_paint_tile_32x32_us(benchmark::State& state) {
 }
 BENCHMARK(BM_paint_tile_32x32_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000);
 
-void SetZoom(BoardScene& s, float fraction) {
-    Board& b = *s.board;
-    s.boardCam->orthographicSize = b.maxOrthographicSize + fraction * (b.minOrthographicSize - b.maxOrthographicSize);
+void SetZoom(GameScene& s, float fraction) {
+    Board& b = *s.board();
+    s.Cam()->orthographicSize = b.maxOrthographicSize + fraction * (b.minOrthographicSize - b.maxOrthographicSize);
 }
 
 void BM_zoom_update_10k_ms(benchmark::State& state) {
-    auto s = MakeScene();
-    Open(*s, BigPicture());
-    s->cameraZoom->SetEnabled(false);  // the wheel zoom would put its own value back
+    GameScene s;
+    s.Open(BigPicture());
     bool flip = false;
     for (auto _ : state) {
-        SetZoom(*s, flip ? 0.40f : 0.45f);
+        SetZoom(s, flip ? 0.40f : 0.45f);
         flip = !flip;
         const auto t0 = Clock::now();
-        s->board->Update();
+        s.board()->Update();
         const auto t1 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
     }
-    state.counters["unpainted"] = static_cast<double>(s->board->GetNotPaintedTiles().size());
+    state.counters["unpainted"] = static_cast<double>(s.board()->GetNotPaintedTiles().size());
 }
 BENCHMARK(BM_zoom_update_10k_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_zoom_numbers_on_10k_ms(benchmark::State& state) {
-    auto s = MakeScene();
-    Open(*s, BigPicture());
-    s->cameraZoom->SetEnabled(false);
+    GameScene s;
+    s.Open(BigPicture());
     bool in = false;
     for (auto _ : state) {
         in = !in;
-        SetZoom(*s, in ? 0.9f : 0.5f);  // numbers on below size 2.6, off above
+        SetZoom(s, in ? 0.9f : 0.5f);  // numbers on below size 2.6, off above
         const auto t0 = Clock::now();
-        s->board->Update();
+        s.board()->Update();
         const auto t1 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
     }
@@ -169,29 +215,27 @@ void BM_zoom_numbers_on_10k_ms(benchmark::State& state) {
 BENCHMARK(BM_zoom_numbers_on_10k_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_frame_board_10k_ms(benchmark::State& state) {
-    auto s = MakeScene();
-    Open(*s, BigPicture());
-    s->Frame(3);
-    if (const char* shot = std::getenv("PR_BENCH_BOARD_SHOT")) s->app.SaveScreenshotNow(shot, nullptr);
-    for (auto _ : state) s->app.Frame();
-    const auto& st = s->app.GetWorld().System<engine::RenderSystem>().Stats();
+    GameScene s;
+    s.Open(BigPicture());
+    if (const char* shot = std::getenv("PR_BENCH_BOARD_SHOT")) s.app.SaveScreenshotNow(shot, nullptr);
+    for (auto _ : state) s.app.Frame();
+    const auto& st = s.app.GetWorld().System<engine::RenderSystem>().Stats();
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["renderers"] = st.renderersDrawn;
 }
 BENCHMARK(BM_frame_board_10k_ms)->Unit(benchmark::kMillisecond);
 
 void BM_frame_board_10k_raw_ms(benchmark::State& state) {
-    auto s = MakeScene();
-    Open(*s, BigPicture());
-    s->Frame(3);
+    GameScene s;
+    s.Open(BigPicture());
+    Board& b = *s.board();
     struct RawMesh {
         const engine::Mesh* mesh;
         std::vector<float> xy;
     };
     std::vector<RawMesh> raw;
-    const engine::Affine w2s = s->boardCam->WorldToScreenMatrix();
-    for (engine::GameObject* o : {s->board->mainObject, s->board->coverObject, s->board->highlightObject,
-                                  s->board->errorObject}) {
+    const engine::Affine w2s = s.Cam()->WorldToScreenMatrix();
+    for (engine::GameObject* o : {b.mainObject, b.coverObject, b.highlightObject, b.errorObject}) {
         auto* mr = o->GetComponent<engine::MeshRenderer>();
         RawMesh m{mr->mesh.get(), {}};
         for (const engine::Vec3& v : m.mesh->vertices) {
@@ -201,7 +245,7 @@ void BM_frame_board_10k_raw_ms(benchmark::State& state) {
         }
         raw.push_back(std::move(m));
     }
-    SDL_Renderer* r = s->app.Device()->Sdl();
+    SDL_Renderer* r = s.app.Device()->Sdl();
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 242, 242, 247, 255);
@@ -218,20 +262,20 @@ void BM_frame_board_10k_raw_ms(benchmark::State& state) {
 BENCHMARK(BM_frame_board_10k_raw_ms)->Unit(benchmark::kMillisecond);
 
 void BM_save_progress_100x100_ms(benchmark::State& state) {
-    auto s = MakeScene();
-    Open(*s, BigPicture());
-    GameState::selectedNumber = 1;
+    GameScene s;
+    s.Open(BigPicture());
+    Board& b = *s.board();
     size_t next = 0;
     for (auto _ : state) {
         // A new tile each time, so every save has a change to write.
         state.PauseTiming();
-        Tile* t = s->board->tiles[next];
+        Tile* t = b.tiles[next];
         next += kColours;
+        if (next >= b.tiles.size()) next = next % kColours + 1;
         GameState::selectedNumber = t->number;
         t->Paint();
         state.ResumeTiming();
-        s->board->SaveProgress();
-        if (next >= s->board->tiles.size()) next = next % kColours + 1;
+        b.SaveProgress();
     }
 }
 BENCHMARK(BM_save_progress_100x100_ms)->Unit(benchmark::kMillisecond);

@@ -403,6 +403,7 @@ void Board::ResetVariables() {
 }
 
 void Board::UnloadTiles() {
+    touchedTiles_.clear();
     for (Tile* tile : tiles) {
         tile->ResetVariables();
         if (tilePooler) tilePooler->FreeTile(tile);
@@ -648,7 +649,13 @@ void Board::UpdateNotPaintedTiles() {
     coverMesh->MarkColorsDirty();
 }
 
+void Board::TrackTouch(Tile* tile) {
+    if (std::find(touchedTiles_.begin(), touchedTiles_.end(), tile) == touchedTiles_.end()) touchedTiles_.push_back(tile);
+}
+
 void Board::Update() {
+    for (Tile* t : touchedTiles_) t->CheckTouchCancel();
+    std::erase_if(touchedTiles_, [](Tile* t) { return !t->isTouch; });
     if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance)
         GameController::instance->OnMainBackClick(true);
     if (isGameComplete || !boardCam) return;

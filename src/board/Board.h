@@ -144,6 +144,8 @@ public:
 
     // Canvas size in canvas units (the rect of mainCanvasTr).
     engine::Vec2 CanvasSize() const;
+    // A tile under a press: its touch check runs every frame until the press ends.
+    void TrackTouch(Tile* tile);
 
 private:
     bool IsLiveInstance() const;
@@ -158,6 +160,7 @@ private:
     std::vector<engine::GameObject*> tileGroups_;
     // Tile of each highlight quad (quads are swapped out when unhighlighted).
     std::vector<Tile*> highlightQuadTiles_;
+    std::vector<Tile*> touchedTiles_;
     engine::Color32 highlightColor_{};
     bool loaded_ = false;
 };

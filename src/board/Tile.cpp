@@ -63,7 +63,10 @@ bool Tile::IsPointerOverUIObject(engine::GameObject* exceptObject) {
 }
 
 void Tile::OnPointerPressed() {
-    if (SinglePointer() && !IsPointerOverUIObject(eventHandler) && number == GameState::selectedNumber) isTouch = true;
+    if (SinglePointer() && !IsPointerOverUIObject(eventHandler) && number == GameState::selectedNumber) {
+        isTouch = true;
+        if (board) board->TrackTouch(this);
+    }
 }
 
 void Tile::OnPointerOver() {
@@ -83,7 +86,7 @@ void Tile::OnPointerReleased() {
     isTouch = false;
 }
 
-void Tile::Update() {
+void Tile::CheckTouchCancel() {
     if (!isTouch) return;
     const bool mobile = engine::Input::IsMobilePlatform();
     if ((mobile && engine::Input::TouchCount() > 1) || (!mobile && engine::Input::GetMouseButtonUp(0))) isTouch = false;

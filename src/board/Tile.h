@@ -16,6 +16,10 @@ class MainCamera;
 
 class Tile : public engine::Component, public engine::PointerColliderHandler {
 public:
+    // Tiles take no part in the frame: the board runs the touch check of
+    // the few tiles being pressed (thousands of empty updates cost a frame).
+    Tile() { wantsUpdate = false; }
+
     // World units per tile.
     static constexpr float size = 0.1f;
 
@@ -52,8 +56,9 @@ public:
     void OnPointerPressed() override;
     void OnPointerOver() override;
     void OnPointerReleased() override;
-    // Touch cancellation.
-    void Update() override;
+    // Every frame while isTouch is set (run by the board): a second finger,
+    // or the mouse button released, ends the press.
+    void CheckTouchCancel();
 
     // True when a UI element other than exceptObject is under the pointer.
     static bool IsPointerOverUIObject(engine::GameObject* exceptObject);

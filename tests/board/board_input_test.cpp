@@ -87,3 +87,15 @@ TEST_F(BoardInput, WithTheBucketSelectedATapPaintsATileOfAnyNumber) {
     s.Tap(r);
     EXPECT_FALSE(r->isPainted);
 }
+
+TEST_F(BoardInput, APressOnATileEndsWithTheMouseButtonWherever) {
+    Tile* r = s.TileAt(0, 15);
+    r->OnPointerPressed();  // as the collider reports a press
+    ASSERT_TRUE(r->isTouch);
+    s.Frame(2);
+    EXPECT_TRUE(r->isTouch);  // held: still the same press
+    // A click far from the board: its release ends the tile's press too.
+    s.Run("tap 700 20\n");
+    EXPECT_FALSE(r->isTouch);
+    EXPECT_FALSE(r->isPainted);
+}
