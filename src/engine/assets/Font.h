@@ -27,6 +27,14 @@
 
 namespace engine {
 
+// Where a text block sits relative to its anchor point or rect; shared by
+// world text and UI text.
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 

@@ -16,11 +16,6 @@
 
 namespace engine {
 
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
-};
 
 // 0, 0.5 or 1 along x (left to right) and y (top to bottom) of an anchor.
 Vec2 AnchorFraction(TextAnchor a);
