@@ -173,12 +173,13 @@ void Board::LoadUncompleteGame() {
             if (!board_rules::IsTilePixel(p)) continue;
             const Color32 g = grayImage->GetPixel(x, y);
 
+            // Placed first and shown last, so its components wake once, in place.
             Tile* tile = tilePooler->GetPooledTile();
             GameObject* go = tile->gameObject();
-            go->SetActive(true);
-            go->SetParent(TileGroup(static_cast<size_t>(index)), true);
+            go->SetParent(TileGroup(static_cast<size_t>(index)));
             go->transform().SetLocalPosition(
                 {(static_cast<float>(x) + 0.5f) * Tile::size, (static_cast<float>(y) + 0.5f) * Tile::size, 0});
+            go->SetActive(true);
 
             bool painted = false;
             if (n == 0) {

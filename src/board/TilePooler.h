@@ -14,14 +14,14 @@ class TilePooler : public engine::Component {
 public:
     TilePooler() { wantsUpdate = false; }
 
-    // The tile template: makes a new tile object (shown, no parent).
+    // The tile template: makes a new tile object (no parent; the caller shows it).
     std::function<Tile*()> tileTemplate;
     int poolAmount = 0;
 
     // Makes the pool.
     void Start() override;
-    // A pooled tile (the caller shows it and moves it out of the pool), or a
-    // new one from the template when the pool is empty.
+    // A pooled tile, or a new one from the template when the pool is empty.
+    // The caller moves it out of the pool at once and shows it.
     Tile* GetPooledTile();
     // Hides the tile and puts it back into the pool.
     void FreeTile(Tile* tile);

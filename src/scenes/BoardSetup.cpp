@@ -29,7 +29,9 @@ constexpr float kNumberCharacterSize = 0.055f / kNumberFontSize;
 constexpr int kNumberSortingOrder = 3;  // above the highlight, below the error quads
 
 Tile* MakeTile(const std::shared_ptr<engine::Font>& font) {
+    // Made hidden: its components wake when the board shows it in place.
     engine::GameObject* object = engine::GameObject::Create("Tile");
+    object->SetActive(false);
     auto* tile = object->AddComponent<Tile>();
     auto* collider = object->AddComponent<engine::BoxCollider2D>();
     collider->size = {Tile::size, Tile::size};
