@@ -44,18 +44,22 @@ TEST_F(BoardInput, ATapPaintsATileOfTheSelectedNumberOnly) {
 }
 
 TEST_F(BoardInput, ADragFromATileOfTheSelectedNumberPaintsThatNumberAlongTheWay) {
+    const engine::Vec3 camera = s.boardCam->transform().Position();
     s.Drag(s.TileAt(0, 15), s.TileAt(15, 15));
+    EXPECT_EQ(s.boardCam->transform().Position(), camera);  // the pan stayed locked
     for (int x = 0; x < 8; ++x) EXPECT_TRUE(s.TileAt(x, 15)->isPainted) << x;
     for (int x = 8; x < 16; ++x) EXPECT_FALSE(s.TileAt(x, 15)->isPainted) << x;
     EXPECT_EQ(s.board->paintedTiles.size(), 8u);
-    EXPECT_FALSE(s.mainCam->dragging);  // the pan stayed locked
+    EXPECT_FALSE(s.mainCam->dragging);
     EXPECT_FALSE(GameState::continuousPaint);
     EXPECT_FALSE(s.mainCam->isDragLocked);
 }
 
-TEST_F(BoardInput, ADragFromAnotherNumberPaintsNothing) {
+TEST_F(BoardInput, ADragFromAnotherNumberPansAndPaintsNothing) {
+    const engine::Vec3 camera = s.boardCam->transform().Position();
     s.Drag(s.TileAt(15, 14), s.TileAt(0, 14));  // starts on g, crosses r
     EXPECT_EQ(s.board->paintedTiles.size(), 0u);
+    EXPECT_GT(s.boardCam->transform().Position().x, camera.x + 0.5f);  // the board followed the finger
     EXPECT_FALSE(GameState::continuousPaint);
 }
 
