@@ -104,6 +104,8 @@ void Board::ClearState() {
 }
 
 void Board::EnableStep() {
+    // Enabled again without leaving first: give the old tiles and meshes back.
+    if (loaded_) ResetVariables();
     ClearState();
     if (completeArt) completeArt->SetActive(false);
     if (boardCam) {

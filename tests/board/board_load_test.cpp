@@ -295,3 +295,20 @@ TEST(BoardLoad, LeavingReturnsTilesToThePoolAndTheNextPictureReusesThem) {
     EXPECT_EQ(s.setup.tilePooler->PooledCount(), 5u);
     EXPECT_EQ(s.board->mainMesh->vertices.size(), 16u);
 }
+
+TEST(BoardLoad, ShowingTheBoardAgainWithoutLeavingRebuildsItOnce) {
+    BoardScene s(/*poolAmount=*/16);
+    s.Open(MakePicture(kScanPicture));
+    GameState::selectedNumber = 1;
+    s.board->tiles[0]->Paint();
+    s.mainScreenObjects->SetActive(false);
+    s.mainScreenObjects->SetActive(true);  // the board loads again
+    s.Frame();
+    int meshes = 0;
+    for (size_t i = 0; i < s.board->gameObject()->ChildCount(); ++i)
+        meshes += s.board->gameObject()->Child(i)->Name() == "Main Tiles";
+    EXPECT_EQ(meshes, 1);
+    EXPECT_EQ(s.board->tiles.size(), 9u);
+    EXPECT_EQ(s.setup.tilePooler->PooledCount(), 7u);
+    EXPECT_FALSE(s.board->tiles[0]->isPainted);  // nothing was saved
+}
