@@ -25,10 +25,10 @@
 #include <filesystem>
 #include <string>
 
-#include "../tests/board/BoardSceneKit.h"
 #include "board/Board.h"
 #include "board/Tile.h"
 #include "engine/app/App.h"
+#include "engine/assets/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
@@ -37,8 +37,6 @@
 #include "game/GameState.h"
 #include "scenes/Scenes.h"
 
-using board_kit::MakeFullPicture;
-using board_kit::Picture;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -47,6 +45,26 @@ constexpr int kSide = 100;
 constexpr int kColours = 24;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+struct Picture {
+    std::shared_ptr<engine::Sprite> color, gray;
+};
+
+// n x n, every pixel a tile, `colours` colours in stripes of pixels.
+Picture MakeFullPicture(int n, int colours) {
+    auto color = engine::Texture::Create(n, n);
+    auto gray = engine::Texture::Create(n, n);
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
+            const int k = (x * n + y) % colours;
+            const engine::Color32 c{static_cast<uint8_t>(20 + k * 9), static_cast<uint8_t>(200 - k * 7),
+                                    static_cast<uint8_t>(40 + (k * 37) % 200), 255};
+            const auto v = static_cast<uint8_t>(0.299f * c.r + 0.587f * c.g + 0.114f * c.b + 0.5f);
+            color->SetPixel(x, y, c);
+            gray->SetPixel(x, y, {v, v, v, 255});
+        }
+    return {engine::Sprite::Create(color), engine::Sprite::Create(gray)};
+}
 
 const Picture& BigPicture() {
     static const Picture p = MakeFullPicture(kSide, kColours);

@@ -1,7 +1,7 @@
 // A headless app with the board's part of the game scene: cameras, the main
 // canvas with a plain palette bar, the board built by BuildBoard and the
-// controllers the board talks to; pictures made in code. Shared by the board
-// tests and the board benchmarks (no test framework in here).
+// controllers the board talks to; pictures made in code. The test framework
+// side is in BoardFixture.h.
 #pragma once
 #include <unistd.h>
 
