@@ -222,3 +222,18 @@ TEST_F(RenderTest, PreserveAspectAndTightSlicesKeepTheSpriteShape) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, GraphicsWhollyOutsideAMaskAreNotDrawn) {
+    auto device = RenderDevice::CreateHeadless(720, 1280);
+    ASSERT_TRUE(device);
+    auto* view = Rect_("View", root, {200, 100});
+    view->gameObject()->AddComponent<Mask>();
+    for (int i = 0; i < 40; ++i) Img(Rect_("Page", view, {100, 100}, {-50.0f + 100.0f * i, 0}), {0, 0, 1, 1});
+    device->ResetCounters();
+    world.System<RenderSystem>().Render(*device);
+    Image shot = device->ReadPixels();
+    EXPECT_TRUE(PixelIs(shot, 300, 640, {0, 0, 255, 255}));  // the two pages in view still show
+    EXPECT_TRUE(PixelIs(shot, 420, 640, {0, 0, 255, 255}));
+    // Two pages (and at most a third touching the edge) reach the device, not forty.
+    EXPECT_LE(device->GetCounters().vertices, 3u * 6u);
+}

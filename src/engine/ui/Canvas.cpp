@@ -197,7 +197,14 @@ void DrawNode(UIDrawContext& ctx, GameObject* go, const RectSpace& space, float 
         if (m->IsActiveAndEnabled()) mask = m;
 
     ctx.localToScreen = ctx.canvasToScreen * space.toCanvas;
-    if (!mask || mask->showMaskGraphic) {
+    // Inside a mask, graphics wholly outside the visible part are not drawn
+    // (a paging bar has many pages off screen).
+    bool culled = false;
+    if (clip) {
+        Rect unused;
+        culled = !Intersect(*clip, Bounds(ctx.localToScreen, space.rect), &unused);
+    }
+    if (!culled && (!mask || mask->showMaskGraphic)) {
         for (auto& c : go->Components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->IsActiveAndEnabled()) continue;
