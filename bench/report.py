@@ -46,6 +46,8 @@ def main(src, dst):
         rows.append((name, value, unit))
     lines = [f"{n} {v:.4g} {u}" for n, v, u in rows]
     print("\n".join(lines))
+    if dst == "/dev/null":
+        return
     with open(dst, "w") as f:
         f.write("# Performance\n\n")
         f.write("Written by `bench/run` (Release build, Google Benchmark). ")
