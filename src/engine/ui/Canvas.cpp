@@ -208,7 +208,9 @@ void DrawNode(UIDrawContext& ctx, GameObject* go, const RectSpace& space, float 
         for (auto& c : go->Components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->IsActiveAndEnabled()) continue;
-            g->Draw(ctx, space.rect, g->FinalColor(alpha));
+            Color tint = g->FinalColor(alpha);
+            if (tint.a <= 0) continue;  // invisible ray-cast surfaces cost a full blend otherwise
+            g->Draw(ctx, space.rect, tint);
         }
     }
     if (go->ChildCount() == 0) return;
