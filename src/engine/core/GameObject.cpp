@@ -105,8 +105,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 worldPos = transform_.Position();
     std::unique_ptr<GameObject> self;
     if (parent_) {
+        // Search from the back: pools and lists usually move their last child.
         auto& sib = parent_->children_;
-        auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
+        auto rit = std::find_if(sib.rbegin(), sib.rend(), [this](auto& p) { return p.get() == this; });
+        auto it = std::next(rit).base();
         self = std::move(*it);
         sib.erase(it);
     } else {
