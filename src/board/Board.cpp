@@ -395,6 +395,7 @@ int Board::GetCountNotPaintedTiles(int number) const {
 }
 
 void Board::ResetVariables() {
+    StopBoosterPainting();
     UnloadTiles();
     if (bottomButtons) bottomButtons->ResetVariables();
     for (GameObject** o : {&mainObject, &coverObject, &highlightObject, &errorObject}) {

@@ -8,6 +8,7 @@
 // taps. Painting a tile rewrites its four vertex colours in the main and
 // cover meshes and nothing else; zoom work runs only when the zoom changes.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,10 @@ public:
     void AddBombTiles(float x0, float y0);
     void PainAllTiles();
     void EnableTestBomb();
+    // The board unloads: a booster painting cut short stops here and its
+    // running flag is cleared; an interrupted finish-now painting is wound
+    // up (isTestBomb and the bomb's isFinishNow cleared).
+    void StopBoosterPainting();
 
     void OnEnable() override;
     void Update() override;
@@ -163,4 +168,16 @@ private:
     std::vector<Tile*> touchedTiles_;
     engine::Color32 highlightColor_{};
     bool loaded_ = false;
+
+    // Booster painting (BoardBoosters.cpp): a routine that resumes after the
+    // board unloaded (boosterLoad_ moved on) stops without painting.
+    void BuildBombGrid();
+    uint32_t boosterLoad_ = 0;
+    bool bucketRunning_ = false;
+    bool bombRunning_ = false;
+    // Tiles by pixel (x * size + y) for the bomb's candidate lookup, made at
+    // the first bomb of a load; stamps mark cells matched by the current bomb.
+    std::vector<Tile*> bombGrid_;
+    std::vector<uint32_t> bombGridStamp_;
+    uint32_t bombStamp_ = 0;
 };

@@ -1,32 +1,186 @@
 // Booster painting on the board: the bucket, the bomb and the finish-now
-// painting. The routines come with the booster work; until then a started
-// routine hands the controller straight back.
+// painting. Each is a routine of the board that paints tile after tile
+// through the painting rule (Tile::Paint), spread over frames so the board
+// animates and the frame rate holds.
+#include <algorithm>
+#include <cmath>
+
 #include "board/Board.h"
 #include "board/Tile.h"
 #include "economy/BombController.h"
 #include "economy/BucketController.h"
 
-engine::Routine Board::CoBucket(Tile*) {
-    if (auto* b = BucketController::Instance()) {
-        b->PaintWithBucket();
-        b->EndPaintWithBucket();
-    }
-    co_return;
+namespace {
+
+// A tile sits on a bomb candidate when their squared distance is below this
+// (a distance of 1e-5 in single precision).
+constexpr float kSameSpot = 9.9999994e-11f;
+constexpr float kBombStep = 0.1f;  // one tile
+constexpr float kBombRadius = 1;   // ten tiles
+constexpr int kBombTilesPerFrame = 31;
+
+// Tiles painted per 0.002 s wait: large pictures fill faster.
+int BucketBatch(size_t notPainted) {
+    if (notPainted > 6000) return 20;
+    if (notPainted > 4000) return 15;
+    if (notPainted > 2000) return 10;
+    if (notPainted > 1000) return 5;
+    return 0;
 }
 
-engine::Routine Board::CoBomb(Tile*) {
-    if (auto* b = BombController::Instance()) {
-        b->PaintWithBomb(!isTestBomb);
-        if (isTestBomb) b->isFinishNow = false;
-        b->EndPaintWithBomb();
+// Two decimal places, half to even, as the construction keeps its radii.
+float Round2(float v) { return static_cast<float>(std::nearbyint(static_cast<double>(v) * 100.0) / 100.0); }
+
+}  // namespace
+
+engine::Routine Board::CoBucket(Tile* tile) {
+    auto* bucket = BucketController::Instance();
+    if (!bucket || !tile) co_return;
+    const uint32_t load = boosterLoad_;
+    bucketRunning_ = true;
+    bucket->PaintWithBucket();
+
+    paintBucketTiles.clear();
+    const int number = tile->number;
+    notPaintedTiles.ForEach([&](Tile* t) {
+        if (t->number == number) paintBucketTiles.push_back(t);
+    });
+    const int batch = BucketBatch(notPaintedTiles.Count());
+    int counter = 0;
+    for (size_t i = 0; i < paintBucketTiles.size(); ++i) {
+        if (++counter >= batch) {
+            counter = 0;
+            co_await engine::Wait(0.002f);
+            if (load != boosterLoad_) co_return;
+        }
+        paintBucketTiles[i]->Paint();
     }
-    isTestBomb = false;
-    co_return;
+    bucketRunning_ = false;
+    if (auto* b = BucketController::Instance()) b->EndPaintWithBucket();
 }
 
-void Board::AddBombTiles(float, float) {
+engine::Routine Board::CoBomb(Tile* tile) {
+    auto* bomb = BombController::Instance();
+    if (!bomb) co_return;
+    const uint32_t load = boosterLoad_;
+    bombRunning_ = true;
+    const bool wholePicture = isTestBomb;
+    bomb->PaintWithBomb(!wholePicture);
+
+    // The whole picture (finish-now or test) or the disc around the tile.
+    std::vector<Tile*> wholeList;
+    if (wholePicture) {
+        wholeList = notPaintedTiles.Copy();
+    } else if (tile) {
+        const engine::Vec3 p = tile->transform().Position();
+        AddBombTiles(p.x, p.y);
+    } else {
+        positionBombTiles.clear();
+        bombTiles.clear();
+    }
+    std::vector<Tile*>& list = wholePicture ? wholeList : bombTiles;
+
+    int step = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i]->Paint();
+        if (step == kBombTilesPerFrame - 1) {
+            co_await engine::NextFrame();
+            if (load != boosterLoad_) co_return;
+            step = 0;
+        } else {
+            ++step;
+        }
+    }
+    bombRunning_ = false;
+    if (wholePicture) {
+        if (auto* b = BombController::Instance()) b->isFinishNow = false;
+        isTestBomb = false;
+    }
+    if (auto* b = BombController::Instance()) b->EndPaintWithBomb();
+}
+
+void Board::AddBombTiles(float x0, float y0) {
     positionBombTiles.clear();
     bombTiles.clear();
+
+    // Midpoint circle: the rows y0 +- c and y0 +- d are filled between the
+    // circle's edges, so the points cover the disc (some repeat). Single
+    // precision on purpose: the outermost point of a row may fall just
+    // beyond its limit and be left out.
+    float err = 0, c = 0, d = kBombRadius;
+    for (;;) {
+        for (float f = x0 - d; f <= x0 + d; f += kBombStep) {
+            positionBombTiles.push_back({f, y0 + c});
+            positionBombTiles.push_back({f, y0 - c});
+        }
+        for (float g = x0 - c; g <= x0 + c; g += kBombStep) {
+            positionBombTiles.push_back({g, y0 + d});
+            positionBombTiles.push_back({g, y0 - d});
+        }
+        if (err <= 0) {
+            c += kBombStep;
+            err += 2 * c + kBombStep;
+        }
+        if (err > 0) {
+            d -= kBombStep;
+            err -= 2 * d + kBombStep;
+        }
+        c = Round2(c);
+        d = Round2(d);
+        if (d < c) break;
+    }
+
+    // Each candidate can only sit on the tile of its nearest pixel: look that
+    // one up instead of comparing every tile with every candidate.
+    if (tiles.empty() || size <= 0) return;
+    if (bombGrid_.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) BuildBombGrid();
+    if (++bombStamp_ == 0) {
+        std::fill(bombGridStamp_.begin(), bombGridStamp_.end(), 0);
+        bombStamp_ = 1;
+    }
+    const Tile* first = tiles.front();
+    const engine::Vec3 p0 = first->transform().Position();
+    const float originX = p0.x - (static_cast<float>(first->x) + 0.5f) * Tile::size;
+    const float originY = p0.y - (static_cast<float>(first->y) + 0.5f) * Tile::size;
+    auto cellOf = [&](float wx, float wy, size_t* cell) {
+        const float fx = std::floor((wx - originX) / Tile::size);
+        const float fy = std::floor((wy - originY) / Tile::size);
+        if (fx < 0 || fy < 0 || fx >= static_cast<float>(size) || fy >= static_cast<float>(size)) return false;
+        *cell = static_cast<size_t>(fx) * static_cast<size_t>(size) + static_cast<size_t>(fy);
+        return true;
+    };
+
+    for (const engine::Vec2& p : positionBombTiles) {
+        size_t cell = 0;
+        if (!cellOf(p.x, p.y, &cell) || bombGridStamp_[cell] == bombStamp_) continue;
+        Tile* t = bombGrid_[cell];
+        if (!t) continue;
+        const engine::Vec3 tp = t->transform().Position();
+        const float dx = tp.x - p.x, dy = tp.y - p.y;
+        if (dx * dx + dy * dy < kSameSpot) {
+            bombGridStamp_[cell] = bombStamp_;
+            if (notPaintedTiles.Contains(t)) bombTiles.push_back(t);
+        }
+    }
+    // In the order of the unpainted list, then the matched error tiles.
+    std::sort(bombTiles.begin(), bombTiles.end(),
+              [](const Tile* a, const Tile* b) { return a->notPaintedSlot < b->notPaintedSlot; });
+    for (Tile* e : errorTiles) {
+        size_t cell = 0;
+        if (cellOf(e->transform().Position().x, e->transform().Position().y, &cell) && bombGrid_[cell] == e &&
+            bombGridStamp_[cell] == bombStamp_)
+            bombTiles.push_back(e);
+    }
+}
+
+void Board::BuildBombGrid() {
+    const size_t n = static_cast<size_t>(size) * static_cast<size_t>(size);
+    bombGrid_.assign(n, nullptr);
+    bombGridStamp_.assign(n, 0);
+    bombStamp_ = 0;
+    for (Tile* t : tiles)
+        if (t->x >= 0 && t->y >= 0 && t->x < size && t->y < size)
+            bombGrid_[static_cast<size_t>(t->x) * static_cast<size_t>(size) + static_cast<size_t>(t->y)] = t;
 }
 
 void Board::PainAllTiles() {
@@ -36,3 +190,23 @@ void Board::PainAllTiles() {
 }
 
 void Board::EnableTestBomb() { isTestBomb = true; }
+
+void Board::StopBoosterPainting() {
+    ++boosterLoad_;
+    if (bucketRunning_) {
+        bucketRunning_ = false;
+        if (BucketController::HasInstance()) BucketController::Instance()->isPaintBucketNow = false;
+    }
+    if (bombRunning_) {
+        bombRunning_ = false;
+        // The next bomb on another picture must not paint it whole.
+        isTestBomb = false;
+        if (BombController::HasInstance()) BombController::Instance()->isPaintBombNow = false;
+    }
+    if (BombController::HasInstance()) BombController::Instance()->isFinishNow = false;
+    paintBucketTiles.clear();
+    bombTiles.clear();
+    positionBombTiles.clear();
+    bombGrid_.clear();
+    bombGridStamp_.clear();
+}

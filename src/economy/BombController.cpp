@@ -1,14 +1,86 @@
 #include "economy/BombController.h"
 
-void BombController::ShowBombButton() {}
+#include "economy/BoosterLabel.h"
+#include "economy/BucketController.h"
+#include "economy/RewardWindow.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIImage.h"
+#include "framework/CUtils.h"
+#include "services/ConfigController.h"
 
-void BombController::HideBombButton() {}
+void BombController::AfterAwake() {
+    if (bombButton) bombButton->onClick.Add([this] { TrySelectBomb(); });
+}
 
-void BombController::PaintWithBomb(bool) { isPaintBombNow = true; }
+void BombController::Start() {
+    auto& prefs = CUtils::Prefs();
+    if (prefs.HasKey(BOMB_KEY)) {
+        counterBomb = prefs.GetInt(BOMB_KEY, 0);
+    } else if (auto* config = ConfigController::Instance()) {
+        counterBomb = config->boosterBombStart;
+    }
+    if (!countBombText && bombButton) countBombText = bombButton->gameObject()->GetComponentInChildren<engine::Text>(true);
+    UpdateCountBomb();
+}
 
-void BombController::EndPaintWithBomb() { isPaintBombNow = false; }
+void BombController::UpdateCountBomb() {
+    auto& prefs = CUtils::Prefs();
+    prefs.SetInt(BOMB_KEY, counterBomb);
+    prefs.Save();
+    economy::ShowStock(countBombText, counterBomb, SCALE_TEXT_PLUS);
+}
+
+void BombController::TrySelectBomb() {
+    auto* bucket = BucketController::Instance();
+    if (bucket) bucket->CancelPaint();
+    if (isSelectedBomb) {
+        CancelPaint();
+        return;
+    }
+    if (counterBomb <= 0) {
+        if (auto* window = RewardWindow::Instance()) window->OpenWindow(TypeBooster::Bomb);
+        return;
+    }
+    isSelectedBomb = true;
+    if (bucket) bucket->CancelPaint();
+    SetButtonSprite(bombSelectedSprite);
+}
 
 void BombController::CancelPaint() {
     isSelectedBomb = false;
     isPaintBombNow = false;
+    SetButtonSprite(bombSprite);
+}
+
+void BombController::PaintWithBomb(bool isSpendBomb) {
+    isPaintBombNow = true;
+    if (isSpendBomb) --counterBomb;
+    UpdateCountBomb();
+}
+
+void BombController::EndPaintWithBomb() {
+    isPaintBombNow = false;
+    if (counterBomb <= 0) {
+        isSelectedBomb = false;
+        SetButtonSprite(bombSprite);
+    }
+}
+
+void BombController::GetRewardBomb(int count) {
+    counterBomb += count;
+    UpdateCountBomb();
+    TrySelectBomb();
+}
+
+void BombController::ShowBombButton() {
+    if (bombButton) bombButton->gameObject()->SetActive(true);
+}
+
+void BombController::HideBombButton() {
+    if (bombButton) bombButton->gameObject()->SetActive(false);
+}
+
+void BombController::SetButtonSprite(const std::shared_ptr<engine::Sprite>& sprite) {
+    if (!bombButton || !sprite) return;
+    if (auto* image = bombButton->gameObject()->GetComponent<engine::UIImage>()) image->sprite = sprite;
 }

@@ -1,22 +1,57 @@
-// Bomb booster state as the board reads it (stocks, button and spending come
-// with the economy work).
+// Bomb booster: its stock ("Bomb"), its button on the painting screen and
+// the selection state the board and the tile input read. A tap selects the
+// bomb, a second tap deselects it, and with an empty stock it opens the
+// booster window instead. The finish-now painting borrows the bomb routine
+// and counts as a selected bomb while it runs.
 #pragma once
+#include <memory>
+
 #include "framework/Singleton.h"
+
+namespace engine {
+class Button;
+class Sprite;
+class Text;
+}  // namespace engine
 
 class BombController : public Singleton<BombController> {
 public:
     BombController() { wantsUpdate = false; }
 
+    static constexpr const char* BOMB_KEY = "Bomb";
+    static constexpr float SCALE_TEXT_PLUS = 2.5f;
+
+    // Scene values
+    engine::Button* bombButton = nullptr;
+    std::shared_ptr<engine::Sprite> bombSprite;
+    std::shared_ptr<engine::Sprite> bombSelectedSprite;
+    engine::Text* countBombText = nullptr;  // found before the first frame under the button
+
     bool isSelectedBomb = false;
-    bool isPaintBombNow = false;
     bool isFinishNow = false;
+    bool isPaintBombNow = false;
+    int counterBomb = 0;
 
     bool GetIsSelectedBomb() const { return isSelectedBomb || isFinishNow; }
     bool GetIsPaintBombNow() const { return isPaintBombNow; }
 
-    void ShowBombButton();
-    void HideBombButton();
+    void AfterAwake() override;
+    void Start() override;
+
+    // Stores and saves the stock, then shows it ("+" at 2.5 scale when empty).
+    void UpdateCountBomb();
+    // The button's click.
+    void TrySelectBomb();
+    void CancelPaint();
     void PaintWithBomb(bool isSpendBomb);
     void EndPaintWithBomb();
-    void CancelPaint();
+    // Adds bombs, then behaves as a tap on the button.
+    void GetRewardBomb(int count);
+    void ChangeStateBombForFinishNow(bool isActive) { isFinishNow = isActive; }
+
+    void ShowBombButton();
+    void HideBombButton();
+
+private:
+    void SetButtonSprite(const std::shared_ptr<engine::Sprite>& sprite);
 };

@@ -1,14 +1,87 @@
 #include "economy/BucketController.h"
 
-void BucketController::ShowBucketButton() {}
+#include "economy/BombController.h"
+#include "economy/BoosterLabel.h"
+#include "economy/RewardWindow.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIImage.h"
+#include "framework/CUtils.h"
+#include "services/ConfigController.h"
 
-void BucketController::HideBucketButton() {}
+void BucketController::AfterAwake() {
+    if (bucketButton) bucketButton->onClick.Add([this] { TrySelectBucket(); });
+}
 
-void BucketController::PaintWithBucket() { isPaintBucketNow = true; }
+void BucketController::Start() {
+    auto& prefs = CUtils::Prefs();
+    if (prefs.HasKey(BUCKET_KEY)) {
+        counterBucket = prefs.GetInt(BUCKET_KEY, 0);
+    } else if (auto* config = ConfigController::Instance()) {
+        counterBucket = config->boosterPainStart;
+    }
+    if (!countBucketText && bucketButton)
+        countBucketText = bucketButton->gameObject()->GetComponentInChildren<engine::Text>(true);
+    UpdateCountBucket();
+}
 
-void BucketController::EndPaintWithBucket() { isPaintBucketNow = false; }
+void BucketController::UpdateCountBucket() {
+    auto& prefs = CUtils::Prefs();
+    prefs.SetInt(BUCKET_KEY, counterBucket);
+    prefs.Save();
+    economy::ShowStock(countBucketText, counterBucket, SCALE_TEXT_PLUS);
+}
+
+void BucketController::TrySelectBucket() {
+    auto* bomb = BombController::Instance();
+    if (bomb) bomb->CancelPaint();
+    if (isSelectedBucket) {
+        CancelPaint();
+        return;
+    }
+    if (counterBucket <= 0) {
+        if (auto* window = RewardWindow::Instance()) window->OpenWindow(TypeBooster::Bucket);
+        return;
+    }
+    isSelectedBucket = true;
+    if (bomb) bomb->CancelPaint();
+    SetButtonSprite(bucketSelectedSprite);
+}
 
 void BucketController::CancelPaint() {
     isSelectedBucket = false;
     isPaintBucketNow = false;
+    SetButtonSprite(bucketSprite);
+}
+
+void BucketController::PaintWithBucket() {
+    isPaintBucketNow = true;
+    --counterBucket;
+    UpdateCountBucket();
+}
+
+void BucketController::EndPaintWithBucket() {
+    isPaintBucketNow = false;
+    if (counterBucket <= 0) {
+        isSelectedBucket = false;
+        SetButtonSprite(bucketSprite);
+    }
+}
+
+void BucketController::GetRewardBucket(int count) {
+    counterBucket += count;
+    UpdateCountBucket();
+    TrySelectBucket();
+}
+
+void BucketController::ShowBucketButton() {
+    if (bucketButton) bucketButton->gameObject()->SetActive(true);
+}
+
+void BucketController::HideBucketButton() {
+    if (bucketButton) bucketButton->gameObject()->SetActive(false);
+}
+
+void BucketController::SetButtonSprite(const std::shared_ptr<engine::Sprite>& sprite) {
+    if (!bucketButton || !sprite) return;
+    if (auto* image = bucketButton->gameObject()->GetComponent<engine::UIImage>()) image->sprite = sprite;
 }

@@ -1,5 +1,52 @@
 #include "economy/HelpController.h"
 
-void HelpController::ShowHelpButton() {}
+#include <random>
+#include <vector>
 
-void HelpController::HideHelpButton() {}
+#include "board/Board.h"
+#include "board/Tile.h"
+#include "camera/MainCamera.h"
+#include "economy/BoosterLabel.h"
+#include "engine/ui/Selectable.h"
+#include "framework/CUtils.h"
+#include "game/GameState.h"
+
+void HelpController::AfterAwake() {
+    freeHelps = CUtils::Prefs().GetInt(HELP_KEY, FREE_HELPS);
+    ChangeCountHelp();
+    if (helpButton) helpButton->onClick.Add([this] { Help(); });
+}
+
+void HelpController::ChangeCountHelp() {
+    economy::ShowStock(counterHelpText, freeHelps, SCALE_TEXT_PLUS);
+    auto& prefs = CUtils::Prefs();
+    prefs.SetInt(HELP_KEY, freeHelps);
+    prefs.Save();
+}
+
+void HelpController::AddHelp(int value) {
+    freeHelps += value;
+    ChangeCountHelp();
+}
+
+void HelpController::Help() {
+    Board* b = board ? board : (Board::HasInstance() ? Board::Instance() : nullptr);
+    MainCamera* cam = mainCamera ? mainCamera : MainCamera::Instance;
+    if (!b || !cam) return;
+    std::vector<Tile*> candidates;
+    b->notPaintedTiles.ForEach([&](Tile* t) {
+        if (t->number == GameState::selectedNumber) candidates.push_back(t);
+    });
+    if (candidates.empty()) return;
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
+    cam->MoveToNotPaintTile(candidates[pick(random)]->transform().Position());
+}
+
+void HelpController::ShowHelpButton() {
+    if (helpButton) helpButton->gameObject()->SetActive(true);
+}
+
+void HelpController::HideHelpButton() {
+    if (helpButton) helpButton->gameObject()->SetActive(false);
+}

@@ -55,6 +55,7 @@
 #include "map/ProgressImageSlider.h"
 #include "map/ProgressSlider.h"
 #include "scenes/BoardSetup.h"
+#include "scenes/EconomySetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
 #include "services/FirebaseController.h"
@@ -337,6 +338,7 @@ Main BuildMain() {
 }  // namespace
 
 void BuildGameScene(engine::World&) {
+    BuildEconomyServices();
     BuildControllers();
 
     GameObject* flowObject = GameObject::Create("GameController");
@@ -387,6 +389,7 @@ void BuildGameScene(engine::World&) {
             anim->finisGridPositions = {target->gameObject()};
         }
     }
+    BuildEconomy(flow, cams.mainCam);
 }
 
 }  // namespace scenes

@@ -1,0 +1,68 @@
+#include "economy/GoldController.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "framework/CUtils.h"
+#include "framework/Toast.h"
+#include "game/GameController.h"
+#include "services/AdManager.h"
+#include "services/FirebaseController.h"
+#include "services/SecondAnalytics.h"
+
+namespace {
+void SendToBoth(const std::string& name) {
+    SecondAnalytics::ReportEvent(name);
+    FirebaseController::LogEvent(name);
+}
+}  // namespace
+
+void GoldController::Start() { UpdateLabel(); }
+
+int GoldController::GetGold() const { return CUtils::Prefs().GetInt(GOLD_KEY, START_COUNT_GOLD); }
+
+void GoldController::AddGold(int value) {
+    auto& prefs = CUtils::Prefs();
+    prefs.SetInt(GOLD_KEY, GetGold() + value);
+    prefs.Save();
+    UpdateLabel();
+}
+
+void GoldController::SpendGold(int value) {
+    auto& prefs = CUtils::Prefs();
+    prefs.SetInt(GOLD_KEY, GetGold() - value);
+    prefs.Save();
+    UpdateLabel();
+}
+
+void GoldController::UpdateLabel() {
+    if (goldText) goldText->text = std::to_string(GetGold());
+}
+
+void GoldController::ShowGoldView() {
+    if (goldButton) goldButton->SetActive(true);
+}
+
+void GoldController::HideGoldView() {
+    if (GameController::instance && GameController::instance->CanHideGoldView && goldButton)
+        goldButton->SetActive(false);
+}
+
+void GoldController::WinLevel() {
+    SendToBoth("next_level_button_reward");
+    AddGold(WIN_LEVEL_GOLD);
+}
+
+void GoldController::WinLevelReward() {
+    auto* ads = AdManager::Instance();
+    if (!ads || !ads->CanShowReward()) {
+        Toast::ShowMessage("Ad is not available at the moment", 1.5f);
+        return;
+    }
+    SendToBoth("next_level_button");
+    ads->ShowRewardEvent.Add([] {
+        if (auto* a = AdManager::Instance()) a->ShowRewardEvent.RemoveAll();
+        if (auto* g = GoldController::Instance()) g->AddGold(WIN_LEVEL_GOLD_REWARD);
+    });
+    ads->ShowReward();
+}

@@ -1,0 +1,127 @@
+#include "services/AdManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "framework/Timer.h"
+#include "services/ConfigController.h"
+#include "services/FirebaseController.h"
+#include "services/SecondAnalytics.h"
+
+namespace {
+void SendToBoth(const std::string& name) {
+    SecondAnalytics::ReportEvent(name);
+    FirebaseController::LogEvent(name);
+}
+}  // namespace
+
+void AdManager::AfterAwake() {
+    if (ConfigController::HasInstance()) {
+        auto* config = ConfigController::Instance();
+        if (!config->GetIsInit()) config->Init();
+        timeInterstitial = static_cast<float>(config->interstitialTimeOut);
+    }
+    currentTimeInterstitial = timeInterstitial;
+    timeBeforeInterstitialGo = true;
+
+    reward.Load();
+    interstitial.Load();
+    DestroyBanner();
+
+    interstitial.OnFailedToShow.Add([this](const std::string& e) { FailedShowInterstitial(e); });
+    interstitial.OnFailedToLoad.Add([this](const std::string& e) { FailedLoadInterstitial(e); });
+    interstitial.OnShown.Add([this] { ShownInterstitial(); });
+    interstitial.OnClosed.Add([this] { ClosedInterstitial(); });
+    reward.OnFailedToShow.Add([this](const std::string& e) { FailedShowReward(e); });
+    reward.OnFailedToLoad.Add([this](const std::string& e) { FailedLoadReward(e); });
+    reward.OnShown.Add([this] { ShownReward(); });
+    reward.OnClosed.Add([this] { ClosedReward(); });
+}
+
+void AdManager::Update() {
+    reward.Tick(engine::Time::deltaTime);
+    interstitial.Tick(engine::Time::deltaTime);
+    if (!timeBeforeInterstitialGo) return;
+    currentTimeInterstitial -= engine::Time::deltaTime;
+    if (currentTimeInterstitial <= 0) {
+        timeBeforeInterstitialGo = false;
+        canShowInterstitial = true;
+        currentTimeInterstitial = timeInterstitial;
+        engine::Log::Info("Can Show Interstitial");
+    }
+}
+
+bool AdManager::CanShowInterstitial() {
+    if (!interstitial.IsReady()) interstitial.Load();
+    return interstitial.IsReady() && canShowInterstitial;
+}
+
+void AdManager::ShowInterstitial() {
+    if (!interstitial.IsReady()) {
+        interstitial.Load();
+        return;
+    }
+    SendToBoth("show_video_ad");
+    interstitial.Present();
+}
+
+void AdManager::ShowReward() {
+    if (!reward.IsReady()) {
+        reward.Load();
+        return;
+    }
+    SendToBoth("show_video_ad");
+    reward.Present();
+}
+
+void AdManager::ShowBanner() {
+    if (banner) banner->SetActive(true);
+}
+
+void AdManager::DestroyBanner() {
+    if (banner) banner->SetActive(false);
+}
+
+void AdManager::EndShowAd() {
+    timeBeforeInterstitialGo = true;
+    canShowInterstitial = false;
+    currentTimeInterstitial = timeInterstitial;
+}
+
+void AdManager::FailedLoadInterstitial(const std::string& error) {
+    engine::Log::Info("DEBUG - interstitial failed to load: " + error);
+    Timer::Schedule(this, RETRY_LOAD_SECONDS, [this] { interstitial.Load(); });
+}
+
+void AdManager::FailedShowInterstitial(const std::string& error) {
+    engine::Log::Info("DEBUG - interstitial failed to show: " + error);
+    interstitial.Load();
+}
+
+void AdManager::ShownInterstitial() { interstitial.Load(); }
+
+void AdManager::ClosedInterstitial() {
+    EndShowAd();
+    interstitial.Load();
+}
+
+void AdManager::FailedLoadReward(const std::string& error) {
+    engine::Log::Info("DEBUG - rewarded advert failed to load: " + error);
+    Timer::Schedule(this, RETRY_LOAD_SECONDS, [this] { reward.Load(); });
+}
+
+void AdManager::FailedShowReward(const std::string& error) {
+    engine::Log::Info("DEBUG - rewarded advert failed to show: " + error);
+    ShowRewardEvent.Invoke();
+    reward.Load();
+}
+
+void AdManager::ShownReward() {
+    ShowRewardEvent.Invoke();
+    reward.Load();
+}
+
+void AdManager::ClosedReward() {
+    ShowRewardEvent.Invoke();
+    reward.Load();
+}

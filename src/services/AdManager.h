@@ -1,0 +1,59 @@
+// AdManager: the game's adverts. One interstitial, one rewarded advert and
+// one banner, kept loaded (failed loads retry every 5 s); an interstitial
+// countdown gates interstitials. The adverts are SimulatedAd stand-ins until
+// an ad SDK is wired in.
+//
+// Rewarded protocol: test CanShowReward, add one listener to ShowRewardEvent,
+// call ShowReward. The event is raised on shown, on failed to show and on
+// closed, so a listener removes every listener of the event first and then
+// grants: the reward comes once, on the first of them.
+#pragma once
+#include <string>
+
+#include "engine/core/Event.h"
+#include "framework/Singleton.h"
+#include "services/SimulatedAd.h"
+
+namespace engine {
+class GameObject;
+}
+
+class AdManager : public Singleton<AdManager> {
+public:
+    AdManager() = default;
+
+    static constexpr float RETRY_LOAD_SECONDS = 5;
+
+    engine::Event<> ShowRewardEvent;
+
+    SimulatedAd interstitial{"ads_interstitial"};
+    SimulatedAd reward{"ads_reward"};
+    engine::GameObject* banner = nullptr;  // shown only while the banner is up
+
+    float timeInterstitial = 30;
+    float currentTimeInterstitial = 0;
+    bool timeBeforeInterstitialGo = false;
+    bool canShowInterstitial = false;
+
+    void AfterAwake() override;
+    void Update() override;
+
+    bool CanShowInterstitial();
+    bool CanShowReward() const { return reward.IsReady(); }
+    void ShowInterstitial();
+    void ShowReward();
+    void ShowBanner();
+    void DestroyBanner();
+    // Restarts the interstitial countdown (without a load request).
+    void EndShowAd();
+
+    // Advert events
+    void FailedLoadInterstitial(const std::string& error);
+    void FailedShowInterstitial(const std::string& error);
+    void ShownInterstitial();
+    void ClosedInterstitial();
+    void FailedLoadReward(const std::string& error);
+    void FailedShowReward(const std::string& error);
+    void ShownReward();
+    void ClosedReward();
+};
