@@ -1,16 +1,27 @@
-// LibraryItem: one picture entry of the home screen. Shows the picture as
-// the player left it (grey, the snapshot of a picture in progress, or the
-// finished colours) and opens it when tapped. Locks, prices and downloads
-// come with the home grid work.
+// LibraryItem: one cell of the home grids. Shows the picture as the player
+// left it (grey, the snapshot of a picture in progress, or the finished
+// colours), its marks (finished badge, advert lock, gold price) and opens it
+// when tapped.
+//
+// Built-in pictures get both sprites when the cell is made. Server pictures
+// (lItem set, itemName empty) and pictures known only by name (my work,
+// made from a photo) load "colorImage_<name>.png" / "grayImage_<name>.png"
+// through the picture loader; the cell finishes (MyUpdate) when the second
+// image arrives, in either order. A cell with parentTr set waits in a hidden
+// holder and moves into that grid once both images are there.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "catalogue/LItem.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Button;
+class GameObject;
 class Text;
 class UIImage;
 }  // namespace engine
@@ -19,27 +30,54 @@ class LibraryItem : public engine::Component {
 public:
     LibraryItem() { wantsUpdate = false; }
 
-    // Set on the template
-    engine::UIImage* thumbnail = nullptr;
-    engine::Text* nameText = nullptr;
+    static constexpr int PRICE = 100;
+    static constexpr const char* IS_BUY = "IsBuy";
+
+    // Set by the cell template
+    engine::UIImage* image = nullptr;  // the thumbnail
+    engine::GameObject* adLocked = nullptr;
+    engine::GameObject* completeImage = nullptr;
+    engine::GameObject* priceSubstrate = nullptr;
+    engine::Text* priceText = nullptr;
     engine::Button* button = nullptr;  // the template wires its click to OnClick
 
     std::shared_ptr<engine::Sprite> colorImage;
     std::shared_ptr<engine::Sprite> grayImage;
-    std::string itemName;  // the picture's name within its level
-    std::string mapName;   // the level key name
+    std::string itemName;  // name within its level ("3", "Room_1_cat", "Room_1c2")
+    std::string mapName;   // the current level key name, set at start
+    std::optional<LItem> lItem;  // server entry; none for other pictures
     bool videoToUnlock = false;
+    bool IsPriceLevel = false;
+    engine::Ref<engine::GameObject> parentTr;  // grid to join once both images loaded
+    std::string itemStatus = "none";           // "none", "painting" or "complete"
+    bool initialized = false;
+    bool isBuy = false;
+    std::string colorImageFileName;
+    std::string grayImageFileName;
 
+    // Preference keys of this picture.
     std::string PictureKey() const { return mapName + "_" + itemName; }
     std::string StatusKey() const { return "item_status_" + PictureKey(); }
-    bool IsComplete() const;
-    // Thumbnail and name for the stored status.
-    void UpdateUI();
-    void OnClick();
+    std::string AdUnlockedKey() const { return "adUnlocked_" + itemName + mapName; }
+    std::string IsBuyKey() const { return std::string(IS_BUY) + mapName + itemName; }
 
-    void Start() override { UpdateUI(); }
+    void UpdateStatus();
+    void UpdateUI();
+    void UpdateImageSize();
+    void OnClick();
+    void UnlockPriceItem();
+    void HandleVideoRewarded();
+    bool IsComplete() const;
+    void ApplyColorImage(std::shared_ptr<engine::Texture> texture);
+    void ApplyGrayImage(std::shared_ptr<engine::Texture> texture);
+    void MyUpdate();
+    void MarkPainted();
+    void MarkUnPainted();
+
+    void Start() override;
     void OnEnable() override;
 
 private:
+    void StartSequence();
     std::shared_ptr<engine::Sprite> snapshot_;
 };

@@ -94,8 +94,10 @@ void GameController::Start() {
         prefs.SetInt(FIRST_START_KEY, 1);
         prefs.Save();
     }
-    // No map window opens the level yet: the home screen starts on its pictures.
+    // No map window opens the level yet: start-up opens the current level and
+    // shows its pictures.
     ClickStartButton();
+    SetFooterActive(0);
     homeShownFrame_ = engine::Time::frameCount;
 }
 
@@ -140,8 +142,9 @@ void GameController::GotoMainScreen() {
     Timer::Schedule(this, 0, [this] {
         SetShown(canvasHome, false);
         SetShown(canvasMain, true);
-        // The completion view hides the back control; every picture starts with it.
-        SetShown(buttonBack, true);
+        // The completion view hides the back control; every unfinished picture
+        // brings it back (also those opened after an advert or from a photo).
+        SetShown(buttonBack, CUtils::Prefs().GetString("item_status_" + GameState::libraryItemName) != "complete");
         SetShown(mainScreenObjects, true);  // the board loads the picture now
         if (MainCamera::Instance) MainCamera::Instance->ResetZoom();
         CanHideGoldView = true;
@@ -155,48 +158,6 @@ void GameController::GotoMainScreen() {
 }
 
 // ---------------------------------------------------------------- level pictures
-
-void GameController::ClickStartButton() {
-    if (auto* slider = Tamsel::ProgressSlider::Instance()) slider->EnableSlider();
-    BuildLevelList();
-}
-
-void GameController::ClearList() {
-    for (auto* item : allItems)
-        if (item) engine::Destroy(item->gameObject());
-    allItems.clear();
-    allItemsNames.clear();
-}
-
-void GameController::BuildLevelList() {
-    ClearList();
-    currentLevelSpriteData = FindCurrentLevelSpriteData();
-    if (!currentLevelSpriteData || !gridLayout || !itemTemplate) return;
-    const auto& data = *currentLevelSpriteData;
-    for (size_t i = 0; i < data.ColorImages.size(); ++i) {
-        LibraryItem* item = itemTemplate(gridLayout);
-        if (!item) continue;
-        item->colorImage = data.ColorImages[i];
-        item->grayImage = i < data.GrayImages.size() ? data.GrayImages[i] : nullptr;
-        item->itemName = data.ColorImages[i] ? data.ColorImages[i]->name : std::to_string(i + 1);
-        item->mapName = Tamsel::Map::EnumName(data.LevelKey);
-        for (int ad : data.AdLevels)
-            if (ad == static_cast<int>(i) + 1) item->videoToUnlock = true;
-        item->gameObject()->SetName("Item_" + item->itemName);
-        item->UpdateUI();
-        allItems.push_back(item);
-        allItemsNames.push_back(item->itemName);
-    }
-}
-
-void GameController::OpenRandomLevel() {
-    for (auto* item : allItems) {
-        if (item && !item->IsComplete()) {
-            item->OnClick();
-            return;
-        }
-    }
-}
 
 int GameController::GetCountLevels() const {
     return currentLevelSpriteData ? static_cast<int>(currentLevelSpriteData->ColorImages.size()) : 0;
@@ -223,8 +184,6 @@ void GameController::ChangeGameMusic() {
 }
 
 void GameController::OpenUrl(const std::string& url) { engine::Platform::OpenURL(url); }
-
-void GameController::GetDataFromServer(const std::string& /*url*/) {}
 
 // ---------------------------------------------------------------- every frame
 
@@ -298,18 +257,4 @@ void GameController::ClickRestartLevelButton() {
     if (currentLibraryItem) currentLibraryItem->OnClick();
     if (auto* map = MapController::Instance())
         if (map->currentLevel) map->currentLevel->ChangeStateElements();
-}
-
-// ---------------------------------------------------------------- home list
-
-void GameController::SetFooterActive(int footerIndex) { currentTab = footerIndex; }
-
-void GameController::UpdateGridUI() {}
-
-void GameController::OnMyWorkClick() {}
-
-void GameController::DoTab(int /*tabIndex*/) {
-    // The list shows the stored state of each picture again.
-    for (auto* item : allItems)
-        if (item) item->UpdateUI();
 }

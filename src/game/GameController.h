@@ -4,14 +4,16 @@
 // screen (the board loads as it is enabled), rotates the music and handles
 // the back key on the home screen.
 //
-// Until the home grid exists, the home screen is a plain list of the
-// current level's pictures (one LibraryItem per picture).
+// The home grids, tabs and the server picture list are implemented in
+// src/catalogue/ (HomeGrid.cpp, RemoteList.cpp).
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "game/BaseController.h"
 #include "game/LevelSpritesData.h"
 
@@ -21,7 +23,9 @@ class GameObject;
 }  // namespace engine
 
 class Board;
+class FooterButton;
 class LibraryItem;
+struct LItem;
 
 class GameController : public BaseController {
 public:
@@ -41,6 +45,18 @@ public:
     // The picture-entry template: a new entry under parent.
     std::function<LibraryItem*(engine::GameObject* parent)> itemTemplate;
     engine::GameObject* gridLayout = nullptr;
+    // Home tabs (level, my work, create): footer buttons and tab contents in tab order.
+    std::vector<FooterButton*> footerbuttons;
+    std::vector<engine::GameObject*> tabContents;
+    engine::GameObject* myWorkGridLayout = nullptr;
+    engine::GameObject* createGridLayout = nullptr;  // its first child is the fixed "create" cell
+    engine::GameObject* nowork = nullptr;
+    engine::GameObject* createListItems = nullptr;  // the create tab's list view
+    engine::GameObject* createScreen = nullptr;     // the create tab's editor view
+    engine::GameObject* downloadingItemsTr = nullptr;  // hidden holder of loading server cells
+    LibraryItem* firstItem = nullptr;
+    int column = 2;
+    float cellSize = 0;
 
     const LevelSpritesData* currentLevelSpriteData = nullptr;
     std::vector<LibraryItem*> allItems;
@@ -70,19 +86,25 @@ public:
     int GetCountCompleteLevels() const;
     void ChangeGameMusic();
     void OpenUrl(const std::string& url);
-    // The server picture list (comes with the remote list work).
+    // The server picture list: a routine on this component (empty url: nothing).
     void GetDataFromServer(const std::string& url);
+    std::vector<LItem> GetLibraryItems(const std::string& data);
+    std::vector<LItem> GetDownloadedItems();
 
     // Completion and leaving the board (the short form the painting screen needs now).
     void OnComplete(float delay, bool doubleOpen);
     void OnMainBackClick(bool isBack);
     void ClickRestartLevelButton();
 
-    // Home grid entry points (the plain list stands in for the grid).
+    // Home grid and tabs
+    void OnTabClick(int tabIndex);
     void SetFooterActive(int footerIndex);
+    void DoTab(int tabIndex);
     void UpdateGridUI();
     void OnMyWorkClick();
-    void DoTab(int tabIndex);
+    void OnCreateTabClick();
+    void AddItemToHome(const LItem& lItem, bool isDownloading);
+    int GetCountColorImages(Tamsel::Map::LevelKey levelKey) const;
 
     // The sprite data of the map's current level, or none with the error line.
     const LevelSpritesData* FindCurrentLevelSpriteData();
@@ -90,6 +112,10 @@ public:
 private:
     void BuildLevelList();
     void ClearList();
+    engine::Routine DownloadLibraryItems(std::string url);
+    LibraryItem* NewCell(engine::GameObject* parent);
+    // Server cells placed by the level-grid build or a fetch: the next build removes them.
+    std::vector<engine::Ref<LibraryItem>> serverItems_;
     // Frame in which the home screen was last shown: the back key quits only
     // on a press that starts while home is up.
     int64_t homeShownFrame_ = -1;

@@ -6,7 +6,7 @@
 //     fixedCam             Camera kept at the board camera's size (effects layer)
 //   mainScreenObjects      hidden until a picture opens; Board (from BuildBoard)
 //   TilePool               tiles made in advance (from BuildBoard)
-//   canvasHome             home screen: Header (title, mapButton), List/Viewport/Grid of pictures
+//   canvasHome             home screen: tabs, grids and footer (see HomeSetup.h)
 //   canvasMain             painting screen, hidden at start:
 //     EventSurface         the board's drag surface (from BuildBoard, first child)
 //     TopBar/buttonBack    back control
@@ -32,6 +32,7 @@
 #include "economy/TutorialController.h"
 #include "engine/app/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -55,6 +56,7 @@
 #include "map/ProgressImageSlider.h"
 #include "map/ProgressSlider.h"
 #include "scenes/BoardSetup.h"
+#include "scenes/HomeSetup.h"
 #include "scenes/EconomySetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
@@ -69,9 +71,7 @@ namespace scenes {
 namespace {
 
 // Look of the screens.
-constexpr Color kHomeBackground{0.98f, 0.95f, 0.90f, 1};
 constexpr Color kBoardBackground{0.95f, 0.94f, 0.92f, 1};
-constexpr Color kInk{0.23f, 0.18f, 0.36f, 1};  // the art's plum outline colour
 constexpr Color kPaletteBar{1, 1, 1, 0.96f};
 constexpr Color kTrack{0, 0, 0, 0.28f};
 constexpr Color kFill{1, 1, 1, 0.92f};
@@ -79,27 +79,6 @@ constexpr float kTopBar = 120;  // canvas units above the board the fit keeps fr
 constexpr int kEffectsLayer = 1;
 
 // ---------------------------------------------------------------- templates
-
-LibraryItem* MakeLibraryItem(GameObject* parent) {
-    auto* rt = RectTransform::Create("Item", parent);
-    GameObject* object = rt->gameObject();
-    auto* background = ui_art::Image(object, ui_art::Sprite("panel_inner.png"));
-    auto* button = object->AddComponent<engine::Button>();
-    button->targetGraphic = background;
-    auto* item = object->AddComponent<LibraryItem>();
-
-    auto* thumbRt = ui_art::Rect("Thumb", object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 18}, {-40, -76});
-    auto* thumb = ui_art::Image(thumbRt->gameObject(), nullptr, Color::White(), false);
-    thumb->preserveAspect = true;
-    auto* nameRt = ui_art::Rect("Name", object, {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 40});
-    auto* name = ui_art::Label(nameRt->gameObject(), "", 28, kInk);
-
-    item->thumbnail = thumb;
-    item->nameText = name;
-    item->button = button;
-    button->onClick.Add([item] { item->OnClick(); });
-    return item;
-}
 
 GameObject* MakePage(GameObject* parent) {
     auto* rt = RectTransform::Create("Page", parent);
@@ -153,7 +132,11 @@ GameObject* MakeGameMaster() {
 
 GameObject* BuildControllers() {
     GameObject* c = GameObject::Create("Controllers");
-    c->AddComponent<GameConfig>();
+    // The picture list's address and key are settings (settings file or
+    // PIXELROOMS_JSON_URL / PIXELROOMS_JSON_BIN_SECRET_KEY), never code.
+    auto* config = c->AddComponent<GameConfig>();
+    config->jsonUrl = engine::Settings::Get("json_url");
+    config->jsonBinSecretKey = engine::Settings::Get("json_bin_secret_key");
     c->AddComponent<Sound>();
     c->AddComponent<Music>();
     c->AddComponent<FirebaseController>();
@@ -210,51 +193,6 @@ GameObject* BuildCanvas(const std::string& name, int sortingOrder) {
     auto* canvas = rt->gameObject()->AddComponent<engine::Canvas>();
     canvas->sortingOrder = sortingOrder;
     return rt->gameObject();
-}
-
-struct Home {
-    GameObject* canvas = nullptr;
-    GameObject* grid = nullptr;
-    GameObject* mapButton = nullptr;
-};
-
-Home BuildHome() {
-    Home out;
-    out.canvas = BuildCanvas("canvasHome", 0);
-    auto* bg = ui_art::Rect("Background", out.canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    ui_art::Image(bg->gameObject(), nullptr, kHomeBackground, false);
-
-    auto* header = ui_art::Rect("Header", out.canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 150});
-    ui_art::Image(header->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
-    auto* title = ui_art::Rect("Title", header->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 6}, {0, 0});
-    ui_art::Label(title->gameObject(), "Pixel Rooms", 64, Color::White());
-
-    auto* map = ui_art::Rect("mapButton", out.canvas, {0, 1}, {0, 1}, {0, 1}, {24, -190}, {110, 110});
-    ui_art::Image(map->gameObject(), ui_art::Sprite("button_map.png"));
-    map->gameObject()->AddComponent<engine::Button>();
-    out.mapButton = map->gameObject();
-
-    auto* list = ui_art::Rect("List", out.canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -160}, {-40, -320});
-    auto* listImage = ui_art::Image(list->gameObject(), nullptr, Color::Clear());
-    (void)listImage;
-    list->gameObject()->AddComponent<engine::Mask>()->showMaskGraphic = false;
-    auto* scroll = list->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->vertical = true;
-
-    auto* grid = ui_art::Rect("Grid", list->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
-    auto* layout = grid->gameObject()->AddComponent<engine::GridLayoutGroup>();
-    layout->cellSize = {200, 250};
-    layout->spacing = {24, 24};
-    layout->padding = {12, 12, 12, 40};
-    layout->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
-    layout->constraintCount = 3;
-    layout->childAlignment = engine::TextAnchor::UpperCenter;
-    auto* fitter = grid->gameObject()->AddComponent<engine::ContentSizeFitter>();
-    fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-    scroll->content = grid;
-    out.grid = grid->gameObject();
-    return out;
 }
 
 struct Main {
@@ -347,7 +285,7 @@ void BuildGameScene(engine::World&) {
     Cameras cams = BuildCameras();
     GameObject* mainScreenObjects = GameObject::Create("mainScreenObjects");
     mainScreenObjects->SetActive(false);
-    Home home = BuildHome();
+    HomeSetupResult home = BuildHome(flow);
     Main main = BuildMain();
     main.canvas->SetActive(false);
 
@@ -368,16 +306,14 @@ void BuildGameScene(engine::World&) {
     flow->gameMaster = MakeGameMaster;
     flow->sceneName = "Game";
     flow->levelsSpriteData = LoadAllLevelSprites(engine::App::AssetPath("levels"));
+    for (auto& level : flow->levelsSpriteData)
+        level.AdLevels.assign(std::begin(kAdvertPictures), std::end(kAdvertPictures));
     flow->board = board.board;
-    flow->canvasHome = home.canvas;
     flow->canvasMain = main.canvas;
     flow->mainScreenObjects = mainScreenObjects;
     flow->SalutWin = main.salutWin;
     flow->lessonBlock = main.lessonBlock;
-    flow->mapButton = home.mapButton;
     flow->buttonBack = main.buttonBack;
-    flow->itemTemplate = MakeLibraryItem;
-    flow->gridLayout = home.grid;
 
     // Finished palette numbers fly off to the right, under the bar.
     if (auto* controllers = engine::World::Current()->Find("Controllers")) {

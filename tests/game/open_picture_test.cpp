@@ -148,8 +148,8 @@ TEST_F(GameSceneTest, LeavingSavesProgressAndReopeningRestoresIt) {
     EXPECT_TRUE(engine::DataFolder::Exists(engine::DataFolder::FilePath("Room_1_1.png")));
     // The list shows the snapshot now instead of the grey picture.
     LibraryItem* item = ItemNamed(Flow(), "1");
-    ASSERT_TRUE(item->thumbnail->sprite);
-    EXPECT_NE(item->thumbnail->sprite, item->grayImage);
+    ASSERT_TRUE(item->image->sprite);
+    EXPECT_NE(item->image->sprite, item->grayImage);
 
     // After a restart of the game too.
     Stop();

@@ -1,0 +1,104 @@
+// Home grid figures, in the game scene (headless, 720 x 1280):
+//   home_grid_build_ms   building the level grid of 24 pictures as opening a
+//                        level does: the previous cells go, 24 cells are made
+//                        and started (status, marks, thumbnails: 8 grey, 8
+//                        finished, 8 in progress read from their snapshots)
+//                        and the grid is laid out
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/assets/Image.h"
+#include "engine/core/World.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/Layout.h"
+#include "framework/CUtils.h"
+#include "game/GameController.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPictures = 24;
+constexpr int kSide = 40;
+
+engine::Image Picture(int seed, bool grey) {
+    engine::Image image(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int k = (x / 5 + y / 5 + seed) % 6;
+            const auto c = static_cast<uint8_t>(30 + 35 * k);
+            image.SetPixel(x, y, grey ? engine::Color32{c, c, c, 255} : engine::Color32{c, uint8_t(220 - c), 90, 255});
+        }
+    return image;
+}
+
+LevelSpritesData MakeLevel() {
+    LevelSpritesData level;
+    level.LevelKey = Tamsel::Map::LevelKey::Room_1;
+    level.AdLevels = {5, 12};
+    for (int i = 0; i < kPictures; ++i) {
+        auto color = engine::Sprite::Create(engine::Texture::FromImage(Picture(i, false)));
+        color->name = std::to_string(i + 1);
+        level.ColorImages.push_back(color);
+        level.GrayImages.push_back(engine::Sprite::Create(engine::Texture::FromImage(Picture(i, true))));
+    }
+    return level;
+}
+
+void BM_home_grid_build_ms(benchmark::State& state) {
+    char tmpl[] = "/tmp/catalogue_bench_XXXXXX";
+    const std::string dataDir = mkdtemp(tmpl);
+    RegisterGameScenes();
+    engine::App app;
+    engine::AppOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.firstScene = 1;
+    o.fixedDt = 1.0f / 60.0f;
+    std::string why;
+    if (!app.Init(o, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (int i = 0; i < 3; ++i) app.Frame();
+
+    GameController* flow = GameController::instance;
+    flow->levelsSpriteData = {MakeLevel()};
+    auto& prefs = CUtils::Prefs();
+    for (int n = 1; n <= kPictures; ++n) {
+        const std::string key = "Room_1_" + std::to_string(n);
+        if (n % 3 == 1) {
+            prefs.SetString("item_status_" + key, "complete");
+        } else if (n % 3 == 2) {
+            prefs.SetString("item_status_" + key, "painting");
+            engine::SavePng(engine::DataFolder::FilePath(key + ".png"), Picture(n + 7, false));
+        }
+    }
+    prefs.Save();
+
+    engine::World& world = app.GetWorld();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        flow->ClickStartButton();
+        world.RunStarts();
+        world.FlushDestroys();
+        engine::LayoutRebuilder::Rebuild(flow->gridLayout);
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (flow->allItems.size() != kPictures) state.SkipWithError("the grid lost pictures");
+    }
+    state.counters["cells"] = static_cast<double>(flow->gridLayout->ChildCount());
+    app.Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_home_grid_build_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+}  // namespace

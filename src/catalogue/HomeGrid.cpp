@@ -1,0 +1,282 @@
+// The home grids and tabs of the game flow: the level grid of the current
+// level (built-in pictures, every seventh one priced in gold, then the
+// cached server pictures), the my-work and create grids, the footer tabs and
+// the column rule.
+#include <algorithm>
+#include <cmath>
+
+#include "board/BoardAds.h"
+#include "catalogue/FooterButton.h"
+#include "catalogue/LibraryItem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "feedback/Sound.h"
+#include "framework/CUtils.h"
+#include "framework/GameConfig.h"
+#include "game/GameController.h"
+#include "map/MapController.h"
+#include "map/ProgressSlider.h"
+
+namespace {
+
+constexpr float kReferenceHeight = 1280;
+constexpr float kColumnWidth = 450;
+constexpr engine::Vec2 kCellSize{300, 400};
+constexpr int kFirstPriceIndex = 6;
+constexpr int kPriceEvery = 7;
+constexpr char kMyWorkKey[] = "mywork_items";
+constexpr char kCreateKey[] = "mycreate_items";
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+engine::GridLayoutGroup* GridOf(engine::GameObject* object) {
+    return object ? object->GetComponent<engine::GridLayoutGroup>() : nullptr;
+}
+
+Tamsel::Map::LevelKey CurrentLevelKey() {
+    using Tamsel::Map::MapController;
+    return MapController::HasInstance() ? MapController::Instance()->GetCurrentLevelKey()
+                                        : Tamsel::Map::LevelKey::Room_1;
+}
+
+void AddEmptyPlaceholder(engine::GameObject* grid) { engine::RectTransform::Create("Empty", grid); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- cells
+
+LibraryItem* GameController::NewCell(engine::GameObject* parent) {
+    if (!itemTemplate || !parent) return nullptr;
+    LibraryItem* item = itemTemplate(parent);
+    if (item) item->transform().SetLocalScale({1, 1, 1});
+    return item;
+}
+
+// ---------------------------------------------------------------- level grid
+
+void GameController::ClickStartButton() {
+    if (auto* slider = Tamsel::ProgressSlider::Instance()) slider->EnableSlider();
+    BuildLevelList();
+}
+
+void GameController::ClearList() {
+    auto forget = [this](LibraryItem* item) {
+        if (!item) return;
+        if (item == currentLibraryItem) currentLibraryItem = nullptr;
+        engine::Destroy(item->gameObject());
+    };
+    for (auto* item : allItems) forget(item);
+    // Server cells of the last build and of fetches since, also those still loading.
+    for (auto& ref : serverItems_) forget(ref.Get());
+    serverItems_.clear();
+    allItems.clear();
+    allItemsNames.clear();
+    firstItem = nullptr;
+}
+
+void GameController::BuildLevelList() {
+    ClearList();
+    currentLevelSpriteData = FindCurrentLevelSpriteData();
+    if (currentLevelSpriteData && gridLayout) {
+        const auto& data = *currentLevelSpriteData;
+        int pricePosition = kFirstPriceIndex;
+        for (size_t i = 0; i < data.ColorImages.size(); ++i) {
+            const int index = static_cast<int>(i);
+            const auto& color = data.ColorImages[i];
+            const auto gray = i < data.GrayImages.size() ? data.GrayImages[i] : nullptr;
+            // A missing picture keeps its place in the price count.
+            if (!color || !gray) {
+                if (index == pricePosition) pricePosition += kPriceEvery;
+                continue;
+            }
+            LibraryItem* item = NewCell(gridLayout);
+            if (!item) continue;
+            item->colorImage = color;
+            item->grayImage = gray;
+            item->itemName = color->name;
+            item->videoToUnlock =
+                std::find(data.AdLevels.begin(), data.AdLevels.end(), index + 1) != data.AdLevels.end();
+            if (index == pricePosition) {
+                if (!item->videoToUnlock) item->IsPriceLevel = true;
+                pricePosition += kPriceEvery;
+            }
+            item->gameObject()->SetName("Item_" + item->itemName);
+            allItems.push_back(item);
+            allItemsNames.push_back(item->itemName);
+            if (index == 3) firstItem = item;
+        }
+    }
+    for (const LItem& entry : GetDownloadedItems()) {
+        AddItemToHome(entry, false);
+        allItemsNames.push_back(entry.itemName);
+    }
+}
+
+void GameController::AddItemToHome(const LItem& lItem, bool isDownloading) {
+    if (!gridLayout) return;
+    engine::GameObject* parent = isDownloading && downloadingItemsTr ? downloadingItemsTr : gridLayout;
+    LibraryItem* item = NewCell(parent);
+    if (!item) return;
+    item->gameObject()->SetName("Item_" + lItem.itemName);
+    item->lItem = lItem;
+    item->itemName.clear();  // the cell takes the server path at start
+    if (parent == downloadingItemsTr) {
+        item->parentTr = gridLayout;
+    } else {
+        const bool toTop = GameConfig::instance ? GameConfig::instance->addItemsToTop : true;
+        if (toTop) item->gameObject()->SetAsFirstSibling();
+    }
+    serverItems_.push_back(item);
+}
+
+void GameController::OpenRandomLevel() {
+    for (auto* item : allItems) {
+        if (item && !item->IsComplete()) {
+            item->OnClick();
+            return;
+        }
+    }
+}
+
+int GameController::GetCountColorImages(Tamsel::Map::LevelKey levelKey) const {
+    for (const auto& data : levelsSpriteData)
+        if (data.LevelKey == levelKey) return static_cast<int>(data.ColorImages.size());
+    return 0;
+}
+
+// ---------------------------------------------------------------- tabs
+
+void GameController::OnTabClick(int tabIndex) {
+    SetFooterActive(tabIndex);
+    DoTab(tabIndex);
+    Sound::PlayButton(Sound::Button::Default);
+    board_ads::ShowInterstitialAd();
+}
+
+void GameController::SetFooterActive(int footerIndex) {
+    for (size_t k = 0; k < footerbuttons.size(); ++k)
+        if (footerbuttons[k]) footerbuttons[k]->SetActive(static_cast<int>(k) == footerIndex);
+    for (size_t k = 0; k < tabContents.size(); ++k) SetShown(tabContents[k], static_cast<int>(k) == footerIndex);
+    currentTab = footerIndex;
+}
+
+void GameController::DoTab(int tabIndex) {
+    switch (tabIndex) {
+        case 0: GetDataFromServer(GameConfig::instance ? GameConfig::instance->jsonUrl : std::string()); break;
+        case 1: OnMyWorkClick(); break;
+        case 2: OnCreateTabClick(); break;
+        default: break;
+    }
+}
+
+void GameController::UpdateGridUI() {
+    // Canvas width in reference units: the canvas is 1280 high.
+    float w = 720;
+    const auto* render = engine::RenderSystem::Current();
+    const engine::Vec2 screen = render ? render->ScreenSize() : engine::Vec2{};
+    if (screen.x > 0 && screen.y > 0) w = screen.x / screen.y * kReferenceHeight;
+    column = std::max(2, static_cast<int>(std::ceil(w / kColumnWidth)));
+    const auto* levelGrid = GridOf(gridLayout);
+    const float spacing = levelGrid ? levelGrid->spacing.x : 0;
+    cellSize = (w - spacing * static_cast<float>(column - 1)) / static_cast<float>(column);
+
+    for (engine::GameObject* object : {gridLayout, myWorkGridLayout, createGridLayout}) {
+        auto* grid = GridOf(object);
+        if (!grid) continue;
+        grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+        grid->constraintCount = column;
+        grid->cellSize = kCellSize;
+        for (size_t i = 0; i < object->ChildCount(); ++i)
+            if (auto* item = object->Child(i)->GetComponent<LibraryItem>()) item->UpdateImageSize();
+    }
+}
+
+// ---------------------------------------------------------------- my work and create
+
+void GameController::OnMyWorkClick() {
+    engine::GameObject* grid = myWorkGridLayout;
+    if (!grid) return;
+    while (grid->ChildCount() > 0) {
+        engine::GameObject* child = grid->Child(grid->ChildCount() - 1);
+        if (currentLibraryItem && currentLibraryItem->gameObject() == child) currentLibraryItem = nullptr;
+        engine::DestroyImmediate(child);
+    }
+    const auto names = CUtils::BuildListFromString<std::string>(CUtils::Prefs().GetString(kMyWorkKey), '|');
+    SetShown(nowork, false);
+    if (names.empty()) return;
+
+    // Entries are picture names or picture keys (level name + "_" + name, as
+    // the board stores them). Pictures of other levels wait for their level;
+    // the rest are created or server pictures loaded from their files.
+    const LevelSpritesData* data = currentLevelSpriteData;
+    const std::string level = Tamsel::Map::EnumName(data ? data->LevelKey : CurrentLevelKey());
+    auto builtIn = [data](const std::string& name) -> int {
+        if (!data) return -1;
+        for (size_t i = 0; i < data->ColorImages.size(); ++i)
+            if (data->ColorImages[i] && data->ColorImages[i]->name == name) return static_cast<int>(i);
+        return -1;
+    };
+    auto otherLevelPicture = [&](const std::string& entry) {
+        for (const auto& other : levelsSpriteData) {
+            const std::string prefix = Tamsel::Map::EnumName(other.LevelKey) + "_";
+            if (other.LevelKey == (data ? data->LevelKey : CurrentLevelKey()) || !entry.starts_with(prefix))
+                continue;
+            const std::string rest = entry.substr(prefix.size());
+            for (const auto& sprite : other.ColorImages)
+                if (sprite && sprite->name == rest) return true;
+        }
+        return false;
+    };
+
+    std::vector<std::string> shown;
+    for (const std::string& entry : names) {
+        std::string name = entry;
+        int index = builtIn(name);
+        if (index < 0 && name.starts_with(level + "_")) {
+            name = name.substr(level.size() + 1);
+            index = builtIn(name);
+        }
+        if (index < 0 && otherLevelPicture(entry)) continue;
+        if (std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
+        shown.push_back(name);
+
+        LibraryItem* item = NewCell(grid);
+        if (!item) continue;
+        item->itemName = name;
+        item->gameObject()->SetName("Item_" + name);
+        if (index >= 0) {
+            item->colorImage = data->ColorImages[static_cast<size_t>(index)];
+            item->grayImage = static_cast<size_t>(index) < data->GrayImages.size()
+                                  ? data->GrayImages[static_cast<size_t>(index)]
+                                  : nullptr;
+        }
+    }
+    if (shown.size() == 1) AddEmptyPlaceholder(grid);
+}
+
+void GameController::OnCreateTabClick() {
+    SetShown(createListItems, true);
+    SetShown(createScreen, false);
+    engine::GameObject* grid = createGridLayout;
+    if (!grid) return;
+    // The first child is the fixed "create" cell of the scene.
+    while (grid->ChildCount() > 1) {
+        engine::GameObject* child = grid->Child(grid->ChildCount() - 1);
+        if (currentLibraryItem && currentLibraryItem->gameObject() == child) currentLibraryItem = nullptr;
+        engine::DestroyImmediate(child);
+    }
+    const auto names = CUtils::BuildListFromString<std::string>(CUtils::Prefs().GetString(kCreateKey), '|');
+    for (const std::string& name : names) {
+        LibraryItem* item = NewCell(grid);
+        if (!item) continue;
+        item->itemName = name;
+        item->gameObject()->SetName("Item_" + name);
+    }
+    if (names.empty()) AddEmptyPlaceholder(grid);
+}
