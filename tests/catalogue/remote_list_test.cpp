@@ -199,3 +199,19 @@ TEST_F(RemoteListTest, AServerPictureLockedBehindAnAdvertOpensAfterIt) {
     EXPECT_EQ(GameState::libraryItemName, "Room_1_Room_1_dog");
     EXPECT_TRUE(CUtils::GetBool("adUnlocked_Room_1_dogRoom_1"));
 }
+
+TEST_F(RemoteListTest, PicturesArrivingWhileAnotherTabIsShownJoinTheHiddenGrid) {
+    // The images come late; the player has gone to the my-work tab meanwhile.
+    server->SetImageDelay(std::chrono::milliseconds(300));
+    Run("click canvasHome/Footer/Tab_1\n");
+    ASSERT_FALSE(Visible(Grid()));
+    ASSERT_TRUE(FramesUntil([&] { return Joined(); }));
+    EXPECT_TRUE(ChildNames(Find("canvasHome/Downloading")).empty());
+    server->SetImageDelay(std::chrono::milliseconds(0));
+    Run("click canvasHome/Footer/Tab_0\nframes 2\n");
+    LibraryItem* cat = Cell(Grid(), "Item_Room_1_cat");
+    ASSERT_TRUE(cat);
+    EXPECT_TRUE(Visible(cat->gameObject()));
+    EXPECT_EQ(cat->image->sprite, cat->grayImage);
+    EXPECT_EQ(CountNamed(Grid(), "Item_Room_1_cat"), 1);
+}
