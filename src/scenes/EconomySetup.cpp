@@ -35,7 +35,7 @@ constexpr float kBoosterSize = 124;
 constexpr float kPaletteHeight = 120;   // the palette bar under the boosters
 constexpr float kBoosterBand = 160;     // room between the palette and the board
 constexpr float kPanelWidth = 620;
-constexpr float kPanelHeight = 820;
+constexpr float kPanelHeight = 780;
 constexpr float kRowHeight = 136;
 constexpr float kParkedY = -1500;  // the window panel's place while closed
 
@@ -61,7 +61,7 @@ engine::Button* MakeBoosterButton(GameObject* parent, const std::string& name, c
     auto* badge = ui_art::Rect("Badge", rt->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {54, 54});
     ui_art::Image(badge->gameObject(), ui_art::Sprite("badge_count.png"), Color::White(), false);
     auto* countRt = ui_art::Rect("Count", badge->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {0, 0});
-    *countText = ui_art::Label(countRt->gameObject(), "", 28, Color::White());
+    *countText = ui_art::Label(countRt->gameObject(), "", 24, Color::White());
     return button;
 }
 
@@ -100,7 +100,7 @@ engine::Button* MakeOfferButton(GameObject* parent, const std::string& name, con
 }
 
 BuyComponent* MakeBuyRow(GameObject* panel, int index) {
-    const float top = 150 + static_cast<float>(index) * (kRowHeight + 14);
+    const float top = 110 + static_cast<float>(index) * (kRowHeight + 14);
     auto* rt = ui_art::Rect("Row_" + std::to_string(index + 1), panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -top},
                             {kPanelWidth - 90, kRowHeight});
     GameObject* row = rt->gameObject();
@@ -130,7 +130,7 @@ void BuildRewardWindow(RewardWindow* window, GameObject* root) {
 
     auto* substrate = ui_art::Rect("substrate", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kParkedY}, {0, 0});
     auto* panel = ui_art::Rect("Panel", substrate->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                               {0, -70}, {kPanelWidth, kPanelHeight});
+                               {0, -110}, {kPanelWidth, kPanelHeight});
     ui_art::Image(panel->gameObject(), ui_art::Sprite("panel_window.png"));
 
     auto* title = ui_art::Rect("Title", panel->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {440, 96});
