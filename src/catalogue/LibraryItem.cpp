@@ -176,6 +176,7 @@ void LibraryItem::HandleVideoRewarded() {
     videoToUnlock = false;
     SetShown(adLocked, false);
     CUtils::SetBool(AdUnlockedKey(), true);
+    CUtils::Prefs().Save();  // the advert was watched: never ask again, even after a crash
     if (GameController::instance) GameController::instance->OnLibraryItemClicked(this);
 }
 

@@ -178,6 +178,11 @@ TEST_F(HomeGridTest, AnAdvertUnlocksAPictureForGood) {
     EXPECT_TRUE(Visible(Find("mainScreenObjects")));
     EXPECT_EQ(GameState::libraryItemName, "Room_1_5");
     EXPECT_TRUE(CUtils::GetBool("adUnlocked_5Room_1"));
+    {
+        engine::PrefStore stored;  // saved at once, not at the next save of the board
+        ASSERT_TRUE(stored.Open(dataDir + "/prefs.sqlite"));
+        EXPECT_EQ(stored.GetInt("adUnlocked_5Room_1"), 1);
+    }
     EXPECT_EQ(AdManager::Instance()->ShowRewardEvent.Count(), 0u);
 
     Run("key escape\n");
