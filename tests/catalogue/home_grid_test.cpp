@@ -178,15 +178,22 @@ TEST_F(HomeGridTest, AnAdvertUnlocksAPictureForGood) {
     EXPECT_TRUE(Visible(Find("mainScreenObjects")));
     EXPECT_EQ(GameState::libraryItemName, "Room_1_5");
     EXPECT_TRUE(CUtils::GetBool("adUnlocked_5Room_1"));
-    {
-        engine::PrefStore stored;  // saved at once, not at the next save of the board
-        ASSERT_TRUE(stored.Open(dataDir + "/prefs.sqlite"));
-        EXPECT_EQ(stored.GetInt("adUnlocked_5Room_1"), 1);
-    }
     EXPECT_EQ(AdManager::Instance()->ShowRewardEvent.Count(), 0u);
 
     Run("key escape\n");
     EXPECT_FALSE(Visible(Item(5)->adLocked));
+
+    // The unlock is stored at once, not with the next save of the board.
+    Item(12)->HandleVideoRewarded();
+    {
+        engine::PrefStore stored;
+        ASSERT_TRUE(stored.Open(dataDir + "/prefs.sqlite"));
+        EXPECT_EQ(stored.GetInt("adUnlocked_12Room_1"), 1);
+    }
+    Frames(2);
+    Run("key escape\n");
+    Prefs().DeleteKey("adUnlocked_12Room_1");
+    Prefs().Save();
     Restart();
     EXPECT_FALSE(Item(5)->videoToUnlock);
     EXPECT_FALSE(Visible(Item(5)->adLocked));
