@@ -11,7 +11,7 @@ namespace economy {
 inline void ShowStock(engine::Text* label, int count, float plusScale) {
     if (!label) return;
     if (count <= 0) {
-        label->text = "+";
+        label->text.assign(1, '+');  // assign("+") trips a false g++ 12 -Wrestrict
         label->transform().SetLocalScale(plusScale);
     } else {
         label->text = std::to_string(count);

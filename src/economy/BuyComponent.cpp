@@ -19,7 +19,7 @@ void BuyComponent::SetData(const BuyData& buyData) {
         }
     }
     if (goldText) goldText->text = std::to_string(data.Price);
-    if (countBoosterText) countBoosterText->text = "+" + std::to_string(data.CountBoosters);
+    if (countBoosterText) countBoosterText->text = std::string(1, '+').append(std::to_string(data.CountBoosters));
     if (adButton) adButton->gameObject()->SetActive(data.IsAd);
     if (goldButton) goldButton->gameObject()->SetActive(!data.IsAd);
 

@@ -1,0 +1,159 @@
+// Booster figures, in the game scene:
+//   bucket_10k_cpu_ms        CPU time of a whole bucket routine over 10 000
+//                            unpainted tiles of one number, the tap and every
+//                            routine step of its frames summed (the frames'
+//                            drawing is not part of it)
+//   bomb_select_100x100_us   AddBombTiles and the tile matching for one bomb in
+//                            the middle of a 100 x 100 picture, every tile
+//                            unpainted (the lookup grid made by the first
+//                            bomb of a load is reported as first_call_us)
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "board/Board.h"
+#include "board/Tile.h"
+#include "economy/BucketController.h"
+#include "engine/app/App.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/GameController.h"
+#include "game/GameState.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Picture {
+    std::shared_ptr<engine::Sprite> color, gray;
+};
+
+// n x n, every pixel a tile; the first `first` tiles (column by column) of one
+// colour, the others of a second one.
+Picture MakePicture(int n, int first) {
+    auto color = engine::Texture::Create(n, n);
+    auto gray = engine::Texture::Create(n, n);
+    int k = 0;
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y, ++k) {
+            const engine::Color32 c = k < first ? engine::Color32{200, 40, 60, 255} : engine::Color32{40, 120, 220, 255};
+            const auto v = static_cast<uint8_t>(0.299f * c.r + 0.587f * c.g + 0.114f * c.b + 0.5f);
+            color->SetPixel(x, y, c);
+            gray->SetPixel(x, y, {v, v, v, 255});
+        }
+    return {engine::Sprite::Create(color), engine::Sprite::Create(gray)};
+}
+
+// The real game scene, headless at 720 x 1280, with its own data folder.
+class Scene {
+public:
+    Scene() {
+        char tmpl[] = "/tmp/boosters_bench_XXXXXX";
+        dataDir_ = mkdtemp(tmpl);
+        RegisterGameScenes();
+        engine::AppOptions o;
+        o.headless = true;
+        o.dataDir = dataDir_;
+        o.firstScene = 1;
+        o.fixedDt = 1.0f / 60.0f;
+        std::string why;
+        if (!app.Init(o, &why)) {
+            std::fprintf(stderr, "game scene: %s\n", why.c_str());
+            std::abort();
+        }
+        Frames(3);
+    }
+    ~Scene() {
+        app.Shutdown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app.Frame();
+    }
+    void Open(const Picture& p) {
+        GameState::colorImage = p.color;
+        GameState::grayImage = p.gray;
+        GameState::libraryItemName = "Room_1_1";
+        GameController::instance->GotoMainScreen();
+        Frames(3);
+    }
+    // The same picture again, unpainted (the board reloads while it stays shown).
+    void Reload() {
+        board()->DeleteProgress();
+        board()->EnableStep();
+        Frames(2);
+    }
+    Board* board() { return Board::Instance(); }
+
+    engine::App app;
+
+private:
+    std::string dataDir_;
+};
+
+void BM_bucket_10k_cpu(benchmark::State& state) {
+    Scene s;
+    // 10 001 tiles of number 1 (the tapped one and 10 000 more) and 200 of number 2.
+    static const Picture picture = MakePicture(101, 10001);
+    s.Open(picture);
+    engine::World& world = s.app.GetWorld();
+    auto* bucket = BucketController::Instance();
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Reload();
+        bucket->counterBucket = 5;
+        bucket->CancelPaint();
+        bucket->TrySelectBucket();
+        GameState::selectedNumber = 2;
+        Tile* tapped = s.board()->tiles.front();
+        frames = 0;
+        state.ResumeTiming();
+
+        tapped->Paint();
+        // Only the routine steps of each frame, as the frames would run them.
+        while (bucket->isPaintBucketNow) {
+            engine::Time::BeginFrame(1.0f / 60.0f);
+            world.RunRoutines();
+            ++frames;
+        }
+    }
+    if (s.board()->GetCountNotPaintedTiles(1) != 0) state.SkipWithError("the bucket left tiles unpainted");
+    state.counters["frames"] = frames;
+    state.counters["tiles"] = 10000;
+}
+BENCHMARK(BM_bucket_10k_cpu)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_bomb_select_100x100(benchmark::State& state) {
+    Scene s;
+    static const Picture picture = MakePicture(100, 5000);
+    s.Open(picture);
+    Board* board = s.board();
+    Tile* middle = nullptr;
+    for (Tile* t : board->tiles)
+        if (t->x == 50 && t->y == 50) middle = t;
+    const engine::Vec3 p = middle->transform().Position();
+
+    const auto t0 = Clock::now();
+    board->AddBombTiles(p.x, p.y);
+    const auto t1 = Clock::now();
+    state.counters["first_call_us"] = std::chrono::duration<double, std::micro>(t1 - t0).count();
+
+    for (auto _ : state) {
+        board->AddBombTiles(p.x, p.y);
+        benchmark::DoNotOptimize(board->bombTiles.data());
+    }
+    state.counters["candidates"] = static_cast<double>(board->positionBombTiles.size());
+    state.counters["tiles"] = static_cast<double>(board->bombTiles.size());
+}
+BENCHMARK(BM_bomb_select_100x100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
