@@ -2,9 +2,11 @@
 
 #include <random>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "feedback/Sound.h"
 #include "framework/Timer.h"
 
 void AnimationController::ShowAnimGridDelete(engine::GameObject* grid) {
@@ -21,6 +23,7 @@ void AnimationController::ShowAnimGridDelete(engine::GameObject* grid) {
     if (!group) group = grid->AddComponent<engine::CanvasGroup>();
     group->interactable = false;
     group->blocksRaycasts = false;
+    Sound::Play(gridSound);
     engine::Tweens::Rotate(grid, 180, 1.0f);
     if (!finisGridPositions.empty()) {
         static std::minstd_rand rng{12345};

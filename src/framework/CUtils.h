@@ -59,6 +59,14 @@ public:
     // Tests move the clock; nullopt restores the real one.
     static void SetClockOverride(std::optional<double> localSeconds);
 
+    // The only way the game asks for adverts: an interstitial at a natural
+    // pause (shown when the tutorial is not due and the advertising manager
+    // allows one), the banner while a picture is painted. They reach the
+    // advertising manager, so they are defined with it (services/).
+    static void ShowInterstitialAd();
+    static void ShowBannerAd();
+    static void CloseBannerAd();
+
     static void SetActionTime(const std::string& action);
     static void SetActionTime(const std::string& action, double time);
     static double GetActionTime(const std::string& action);

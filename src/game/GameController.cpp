@@ -2,11 +2,14 @@
 
 #include "board/Board.h"
 #include "camera/MainCamera.h"
+#include "camera/Zoom.h"
 #include "catalogue/LibraryItem.h"
 #include "economy/BombController.h"
 #include "economy/BreakTimeWindow.h"
 #include "economy/BucketController.h"
+#include "economy/DailyController.h"
 #include "economy/FinishNowWindow.h"
+#include "economy/GameRateWindow.h"
 #include "economy/GoldController.h"
 #include "economy/HelpController.h"
 #include "economy/TutorialController.h"
@@ -17,16 +20,21 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "feedback/Music.h"
 #include "feedback/Sound.h"
 #include "framework/CUtils.h"
 #include "framework/GameConfig.h"
 #include "framework/Timer.h"
+#include "framework/Toast.h"
 #include "game/GameState.h"
+#include "map/CompleteLevelWindow.h"
 #include "map/MapController.h"
 #include "map/ProgressImageSlider.h"
 #include "map/ProgressSlider.h"
+#include "services/AdManager.h"
 #include "services/FirebaseController.h"
 #include "services/SecondAnalytics.h"
 
@@ -49,6 +57,8 @@ void SendEvent(const std::string& name) {
     SecondAnalytics::ReportEvent(name);
     FirebaseController::LogEvent(name);
 }
+
+bool RewardReady() { return AdManager::HasInstance() && AdManager::Instance()->CanShowReward(); }
 
 void ShowRoomIntroAfterScroll(MapController* map) {
     map->EndAninEvent.Add([map] {
@@ -205,24 +215,62 @@ void GameController::Update() {
 
 // ---------------------------------------------------------------- completion and leaving
 
+bool GameController::LevelPictureComplete(int i) const {
+    return CUtils::Prefs().GetString("item_status_" + CurrentLevelName() + "_" + std::to_string(i)) == "complete";
+}
+
+int GameController::CountCompleteInLevel() const {
+    int complete = 0;
+    for (int i = 1; i <= GetCountLevels(); ++i)
+        if (LevelPictureComplete(i)) ++complete;
+    return complete;
+}
+
 void GameController::OnComplete(float delay, bool doubleOpen) {
     if (auto* slider = Tamsel::ProgressImageSlider::Instance()) slider->DisableSlider();
+    SetShown(buttonWinLevel, !doubleOpen);
+    SetShown(buttonWinRewardLevel, !doubleOpen && RewardReady());
+    if (restartLevelButton) SetShown(restartLevelButton->gameObject(), doubleOpen);
+    if (backFromCompleteLevelButton) SetShown(backFromCompleteLevelButton->gameObject(), doubleOpen);
     if (auto* help = HelpController::Instance()) help->HideHelpButton();
     if (auto* bucket = BucketController::Instance()) bucket->HideBucketButton();
     if (auto* bomb = BombController::Instance()) bomb->HideBombButton();
+
+    // Always runs after the level test below: a delayed call waits at least a frame.
     Timer::Schedule(this, delay, [this, doubleOpen] {
         if (!doubleOpen) {
             auto& prefs = CUtils::Prefs();
-            const int count = prefs.GetInt("count_finish_image", 0) + 1;
-            prefs.SetInt("count_finish_image", count);
+            const int count = prefs.GetInt(COUNT_FINISH_IMAGE_KEY, 0) + 1;
+            prefs.SetInt(COUNT_FINISH_IMAGE_KEY, count);
             prefs.Save();
             const std::string name = "image_finished_" + std::to_string(count);
             FirebaseController::LogEvent(name);
             SecondAnalytics::ReportEvent(name);
         }
+        SetShown(dialogOverlay, true);
+        // A replay slid the view out: it opens in its place again.
+        if (completeDialog && completeDialogHomeKnown_) {
+            engine::Tweens::Kill(completeDialog);
+            completeDialog->transform().SetLocalPosition(completeDialogHome_);
+        }
+        SetShown(completeDialog, true);
         if (MainCamera::Instance) MainCamera::Instance->WinZoom();
+        SetShown(buttonBack, false);
         SetShown(SalutWin, true);
     });
+
+    const int n = GetCountLevels();
+    auto* map = MapController::Instance();
+    if ((map && map->LevelIsComplete()) || n == 0) {
+        isLevelComplete = false;
+    } else {
+        isLevelComplete = true;
+        for (int i = 1; i <= n && isLevelComplete; ++i) isLevelComplete = LevelPictureComplete(i);
+        // The last picture of the level: the level completes when the player leaves.
+        if (isLevelComplete) return;
+    }
+    Timer::Schedule(this, 0.3f, [] { CUtils::ShowInterstitialAd(); });
+    if (map && CountCompleteInLevel() + countFinishItemsBeforeOpenNextLevel >= n) map->OpenNextLevel();
 }
 
 void GameController::OnMainBackClick(bool isBack) {
@@ -230,18 +278,56 @@ void GameController::OnMainBackClick(bool isBack) {
     if (auto* breakTime = BreakTimeWindow::Instance()) breakTime->StopTimer();
     if (auto* bucket = BucketController::Instance()) bucket->CancelPaint();
     if (auto* bomb = BombController::Instance()) bomb->CancelPaint();
+    const bool wasComplete =
+        CUtils::Prefs().GetString("item_status_" + GameState::libraryItemName) == "complete";
+    CUtils::CloseBannerAd();
+    CUtils::ShowInterstitialAd();
     Sound::PlayButton(Sound::Button::Default);
     if (board) board->SaveProgress();
+    SetShown(dialogOverlay, false);
+    SetShown(completeDialog, false);
     SetShown(SalutWin, false);
     SetShown(canvasMain, false);
     SetShown(mainScreenObjects, false);
     if (board) board->ResetVariables();
     ChangeGameMusic();
     DoTab(currentTab);
+
+    auto* map = MapController::Instance();
+    if (isLevelComplete && map && !map->LevelIsComplete()) {
+        map->CompleteLevel();
+        Timer::Schedule(this, 1, [] {
+            if (Zoom::Instance) Zoom::Instance->ZoomCamera(8.5f, 3);
+        });
+        Timer::Schedule(this, 2, [this] {
+            if (!isLevelComplete) return;
+            if (Tamsel::CompleteLevelWindow::HasInstance())
+                Tamsel::CompleteLevelWindow::Instance()->Show();
+            else
+                ClickNextLevelAfterComplete();  // no window to lead on: go on at once
+        });
+        return;  // the home screen comes back through ClickNextLevelAfterComplete
+    }
+    if (Zoom::Instance) Zoom::Instance->ZoomCamera(20, 0.4f);
+
+    const int completed = CountCompleteInLevel();
+    if (wasComplete) {
+        auto* rate = GameRateWindow::Instance();
+        if (rate && rate->CanOpen(completed)) {
+            Timer::Schedule(this, 1.2f, [] {
+                if (auto* r = GameRateWindow::Instance()) r->OpenWindow();
+            });
+        } else {
+            Timer::Schedule(this, 2, [] {
+                if (auto* daily = Tamsel::Daily::DailyController::Instance()) daily->TryShowDaily();
+            });
+        }
+    }
+
     SetShown(canvasHome, true);
     homeShownFrame_ = engine::Time::frameCount;
     SetShown(mapButton, true);
-    if (auto* map = MapController::Instance()) map->EnableCurrentLevel();
+    if (map) map->EnableCurrentLevel();
     CanHideGoldView = false;
     if (isBack) {
         if (auto* slider = Tamsel::ProgressSlider::Instance()) slider->EnableSlider();
@@ -249,12 +335,83 @@ void GameController::OnMainBackClick(bool isBack) {
     if (auto* gold = GoldController::Instance()) gold->ShowGoldView();
 }
 
+void GameController::ClickNextLevelAfterComplete() {
+    SetShown(canvasHome, true);
+    homeShownFrame_ = engine::Time::frameCount;
+    CanHideGoldView = false;
+    isLevelComplete = false;
+    if (auto* gold = GoldController::Instance()) gold->ShowGoldView();
+    auto* map = MapController::Instance();
+    if (!map) return;
+    map->EnableCurrentLevel();
+    // The level grid follows the map to the level that is current now.
+    ClickStartButton();
+    if (map->LevelIsComplete()) return;
+    ShowRoomIntroAfterScroll(map);
+    map->ShowAnimScroll(map->GetCurrentLevelKey());
+}
+
 void GameController::ClickRestartLevelButton() {
     auto& prefs = CUtils::Prefs();
     prefs.SetString("item_status_" + GameState::libraryItemName, "none");
     prefs.Save();
     if (board) board->DeleteProgress();
+    // The board loads as it is enabled: take the painting screen down first
+    // so that opening the picture again loads it unpainted.
+    SetShown(dialogOverlay, false);
+    SetShown(completeDialog, false);
+    SetShown(SalutWin, false);
+    SetShown(mainScreenObjects, false);
+    if (board) board->ResetVariables();
     if (currentLibraryItem) currentLibraryItem->OnClick();
     if (auto* map = MapController::Instance())
         if (map->currentLevel) map->currentLevel->ChangeStateElements();
+}
+
+void GameController::ReplayGame() {
+    CloseCompleteDialog();
+    Timer::Schedule(this, 0.3f, [this] {
+        if (board) {
+            board->DeleteProgress();
+            board->ResetVariables();
+            board->EnableStep();
+        }
+        // The painting screen stays up; its back control went with the completion view.
+        SetShown(buttonBack, true);
+        ChangeGameMusic();
+    });
+}
+
+void GameController::CloseCompleteDialog() {
+    SetShown(dialogOverlay, false);
+    SetShown(SalutWin, false);
+    if (completeDialog) {
+        if (!completeDialogHomeKnown_) {
+            completeDialogHome_ = completeDialog->transform().LocalPosition();
+            completeDialogHomeKnown_ = true;
+        }
+        if (completeOutTr) engine::Tweens::Move(completeDialog, completeOutTr->transform().Position(), 0.3f);
+    }
+    Timer::Schedule(this, 0.3f, [this] { SetShown(completeDialog, false); });
+    Sound::PlayButton(Sound::Button::Default);
+}
+
+void GameController::CompleteItemShow() {
+    Sound::PlayCompleteItemSound();
+    if (auto* map = MapController::Instance())
+        if (map->currentLevel) map->currentLevel->ShowAnimElement();
+}
+
+void GameController::ShareCompleteGame() {
+    Toast::ShowMessage("Sharing needs an external sharing plugin; it is not installed", 7);
+    engine::Log::Warning(
+        "Sharing is not available: no sharing plugin is installed. To offer it: 1. add a native share "
+        "plugin for the target platform to the build; 2. save the finished picture (the snapshot " +
+        engine::DataFolder::FilePath(GameState::libraryItemName + ".png") +
+        " is one); 3. call the plugin's share with that file from GameController::ShareCompleteGame.");
+}
+
+engine::Routine GameController::ShareScreenshot() {
+    co_await engine::Wait(0.3f);
+    co_await engine::EndOfFrame();
 }

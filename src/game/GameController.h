@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "game/BaseController.h"
 #include "game/LevelSpritesData.h"
@@ -42,6 +43,14 @@ public:
     engine::GameObject* mapButton = nullptr;
     engine::GameObject* buttonBack = nullptr;
     engine::Button* restartLevelButton = nullptr;
+    // Completion view: the dimming overlay, the view, where it slides to when
+    // closed, its two next buttons and the back control of a complete picture.
+    engine::GameObject* dialogOverlay = nullptr;
+    engine::GameObject* completeDialog = nullptr;
+    engine::GameObject* completeOutTr = nullptr;
+    engine::GameObject* buttonWinLevel = nullptr;
+    engine::GameObject* buttonWinRewardLevel = nullptr;
+    engine::Button* backFromCompleteLevelButton = nullptr;
     // The picture-entry template: a new entry under parent.
     std::function<LibraryItem*(engine::GameObject* parent)> itemTemplate;
     engine::GameObject* gridLayout = nullptr;
@@ -91,10 +100,18 @@ public:
     std::vector<LItem> GetLibraryItems(const std::string& data);
     std::vector<LItem> GetDownloadedItems();
 
-    // Completion and leaving the board (the short form the painting screen needs now).
+    // Completion and leaving the board.
+    static constexpr const char* COUNT_FINISH_IMAGE_KEY = "count_finish_image";
     void OnComplete(float delay, bool doubleOpen);
     void OnMainBackClick(bool isBack);
+    void ClickNextLevelAfterComplete();
     void ClickRestartLevelButton();
+    void ReplayGame();
+    void CloseCompleteDialog();
+    void CompleteItemShow();
+    void ShareCompleteGame();
+    // Waits 0.3 s and a frame end, then does nothing (sharing is not offered).
+    engine::Routine ShareScreenshot();
 
     // Home grid and tabs
     void OnTabClick(int tabIndex);
@@ -119,4 +136,10 @@ private:
     // Frame in which the home screen was last shown: the back key quits only
     // on a press that starts while home is up.
     int64_t homeShownFrame_ = -1;
+    // Status of picture i (1-based) of the current level is "complete".
+    bool LevelPictureComplete(int i) const;
+    int CountCompleteInLevel() const;
+    // Where the completion view sits when open (it slides away on closing).
+    engine::Vec3 completeDialogHome_{};
+    bool completeDialogHomeKnown_ = false;
 };

@@ -13,7 +13,7 @@
 //     TopBar/ProgressBar   the picture progress bar's place
 //     BottomButtons        palette bar: Scroll (SnapScrollRect)/Content/Page_n/Number_n, Selection
 //     lessonBlock          zoom lesson
-//     SalutWin             celebration shown with the completion
+//   the completion view, settings, map and level windows: see LoopSetup.h
 #include <string>
 
 #include "board/Board.h"
@@ -58,6 +58,7 @@
 #include "scenes/BoardSetup.h"
 #include "scenes/HomeSetup.h"
 #include "scenes/EconomySetup.h"
+#include "scenes/LoopSetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
 #include "services/FirebaseController.h"
@@ -200,7 +201,6 @@ struct Main {
     RectTransform* canvasTr = nullptr;
     GameObject* buttonBack = nullptr;
     GameObject* lessonBlock = nullptr;
-    GameObject* salutWin = nullptr;
     BottomButtons* bottomButtons = nullptr;
 };
 
@@ -264,12 +264,6 @@ Main BuildMain() {
     ui_art::Label(lessonText->gameObject(), "Pinch to zoom in", 36, Color::White());
     out.lessonBlock = lesson->gameObject();
 
-    auto* salut = ui_art::Rect("SalutWin", out.canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420},
-                               {560, 120});
-    ui_art::Image(salut->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
-    auto* salutText = ui_art::Rect("Text", salut->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 6}, {0, 0});
-    ui_art::Label(salutText->gameObject(), "Well done!", 54, Color::White());
-    out.salutWin = salut->gameObject();
     return out;
 }
 
@@ -311,7 +305,6 @@ void BuildGameScene(engine::World&) {
     flow->board = board.board;
     flow->canvasMain = main.canvas;
     flow->mainScreenObjects = mainScreenObjects;
-    flow->SalutWin = main.salutWin;
     flow->lessonBlock = main.lessonBlock;
     flow->buttonBack = main.buttonBack;
 
@@ -326,6 +319,7 @@ void BuildGameScene(engine::World&) {
         }
     }
     BuildEconomy(flow, cams.mainCam);
+    BuildLoop(flow, main.canvas);
 }
 
 }  // namespace scenes

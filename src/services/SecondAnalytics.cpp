@@ -1,3 +1,10 @@
 #include "services/SecondAnalytics.h"
 
-void SecondAnalytics::ReportEvent(const std::string&) {}
+#include "engine/core/Log.h"
+#include "services/Analytics.h"
+
+void SecondAnalytics::ReportEvent(const std::string& name) {
+    std::string error;
+    if (!analytics::AppendEventLine(analytics::kSecondServiceFile, name, &error))
+        engine::Log::Warning("DEBUG - ReportEvent error = " + error);
+}

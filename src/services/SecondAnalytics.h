@@ -1,5 +1,5 @@
-// The second analytics service: events by name (the service itself comes with
-// the services work).
+// The second analytics service: events by name. Until a real service is
+// wired in, events go to analytics2_events.jsonl in the data folder.
 #pragma once
 #include <string>
 

@@ -81,7 +81,8 @@ TEST_F(GameSceneTest, OpeningAPictureShowsTheBoardOnTheFollowingFrame) {
 
 TEST_F(GameSceneTest, PictureKeyTakesTheMapsCurrentLevel) {
     // Opened from another level's set while the map shows Room_3.
-    Tamsel::Map::MapController::Instance()->currentLevelKey = Tamsel::Map::LevelKey::Room_3;
+    auto* map = Tamsel::Map::MapController::Instance();
+    map->currenetLevelData = &map->mapDatas[static_cast<size_t>(Tamsel::Map::LevelKey::Room_3)];
     Flow()->OnLibraryItemClicked(ItemNamed(Flow(), "5"));
     EXPECT_EQ(GameState::libraryItemName, "Room_3_5");
 }

@@ -1,0 +1,423 @@
+#include "scenes/LoopSetup.h"
+
+#include <string>
+
+#include "Maps/Level.h"
+#include "camera/Zoom.h"
+#include "economy/DailyController.h"
+#include "economy/GameRateWindow.h"
+#include "economy/GoldController.h"
+#include "engine/app/App.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "feedback/AnimationController.h"
+#include "feedback/EffectsController.h"
+#include "feedback/Music.h"
+#include "feedback/MyButton.h"
+#include "feedback/Salute.h"
+#include "feedback/SettingsWindow.h"
+#include "feedback/Sound.h"
+#include "game/GameController.h"
+#include "game/GameState.h"
+#include "map/BuyMapLevelWindow.h"
+#include "map/CompleteLevelWindow.h"
+#include "map/MapController.h"
+#include "map/MapWindow.h"
+#include "scenes/UiArt.h"
+#include "services/AdManager.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+
+constexpr int kEffectsLayer = 1;  // drawn by the board's fixed camera, over the board
+constexpr Color kInk{0.23f, 0.18f, 0.36f, 1};
+constexpr Color kDim{0.08f, 0.05f, 0.14f, 0.62f};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+
+// Shows the finished picture in the completion view each time it opens.
+class CompletePicture : public engine::Component {
+public:
+    CompletePicture() { wantsUpdate = false; }
+    engine::UIImage* image = nullptr;
+    void OnEnable() override {
+        if (image) image->sprite = GameState::colorImage;
+    }
+};
+
+std::shared_ptr<engine::AudioClip> Clip(const std::string& file, bool stream = false) {
+    return engine::AudioClip::Load(engine::App::AssetPath(file), stream);
+}
+
+engine::RectTransform* Centred(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    return ui_art::Rect(name, parent, kCentre, kCentre, kCentre, position, size);
+}
+
+// A full-screen dimming backdrop that takes the touches behind a window.
+GameObject* Dim(const std::string& name, GameObject* parent) {
+    auto* rt = ui_art::Rect(name, parent, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    ui_art::Image(rt->gameObject(), nullptr, kDim, true);
+    return rt->gameObject();
+}
+
+// A push button with the default button sound and an optional centred label.
+engine::Button* PushButton(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 position,
+                           Vec2 size, const std::string& label = "", float fontSize = 40) {
+    auto* rt = Centred(name, parent, position, size);
+    auto* image = ui_art::Image(rt->gameObject(), ui_art::Sprite(sprite));
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic = image;
+    MyButton::AddTo(button);
+    if (!label.empty()) {
+        auto* text = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 4}, {0, 0});
+        ui_art::Label(text->gameObject(), label, fontSize, Color::White());
+    }
+    return button;
+}
+
+void Icon(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 position, Vec2 size) {
+    auto* rt = Centred(name, parent, position, size);
+    ui_art::Image(rt->gameObject(), ui_art::Sprite(sprite), Color::White(), false)->preserveAspect = true;
+}
+
+void Title(GameObject* panel, const std::string& text, float y) {
+    auto* ribbon = Centred("Title", panel, {0, y}, {460, 100});
+    ui_art::Image(ribbon->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
+    auto* label = ui_art::Rect("Text", ribbon->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 6}, {0, 0});
+    ui_art::Label(label->gameObject(), text, 50, Color::White());
+}
+
+GameObject* Canvas(const std::string& name, int sortingOrder) {
+    auto* rt = engine::RectTransform::Create(name, nullptr);
+    rt->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+    return rt->gameObject();
+}
+
+// ---------------------------------------------------------------- controllers
+
+void SetUpSound(GameObject* controllers) {
+    auto* sound = controllers->GetComponent<Sound>();
+    auto* music = controllers->GetComponent<Music>();
+    if (sound) {
+        sound->audioSource = GameObject::Create("SoundSource", controllers)->AddComponent<engine::AudioSource>();
+        sound->loopAudioSource = GameObject::Create("LoopSoundSource", controllers)->AddComponent<engine::AudioSource>();
+        sound->loopAudioSource->loop = true;
+        sound->completeItemSource =
+            GameObject::Create("CompleteItemSource", controllers)->AddComponent<engine::AudioSource>();
+        sound->completeItemSource->clip = Clip("sounds/complete_element.wav");
+        sound->buttonClips = {Clip("sounds/button_click.wav")};
+        sound->otherClips = {Clip("sounds/win.wav")};
+    }
+    if (music) {
+        music->audioSource = GameObject::Create("MusicSource", controllers)->AddComponent<engine::AudioSource>();
+        music->audioSource->loop = true;
+        music->musicClips = {nullptr, Clip("music/MainMusic1.ogg", true), Clip("music/MainMusic2.ogg", true),
+                             Clip("music/MainMusic3.ogg", true)};
+    }
+    if (auto* anim = controllers->GetComponent<AnimationController>()) anim->gridSound = Clip("sounds/number_fly.wav");
+}
+
+GameObject* MakePaintEffect(GameObject* parent) {
+    GameObject* object = GameObject::Create("PaintEffect", parent);
+    object->layer = kEffectsLayer;
+    auto* burst = object->AddComponent<engine::ParticleBurst>();
+    burst->count = 8;
+    burst->minSpeed = 1.2f;
+    burst->maxSpeed = 2.8f;
+    burst->minLifetime = 0.3f;
+    burst->maxLifetime = 0.6f;
+    burst->startSize = 0.32f;
+    burst->endSize = 0.04f;
+    burst->gravity = {0, -4};
+    burst->sortingOrder = 10;
+    return object;
+}
+
+GameObject* MakeCompleteItemEffect(GameObject* parent) {
+    GameObject* object = GameObject::Create("CompleteItemEffect", parent);
+    auto* burst = object->AddComponent<engine::ParticleBurst>();
+    burst->count = 28;
+    burst->minSpeed = 0.8f;
+    burst->maxSpeed = 2.2f;
+    burst->minLifetime = 0.6f;
+    burst->maxLifetime = 1.2f;
+    burst->startSize = 0.22f;
+    burst->endSize = 0;
+    burst->startColor = {1, 0.86f, 0.35f, 1};
+    burst->endColor = {1, 1, 0.8f, 0};
+    burst->gravity = {0, -1};
+    burst->sprite = ui_art::Sprite("dot.png");
+    burst->sortingOrder = 100;
+    return object;
+}
+
+void AddControllers(GameObject* controllers) {
+    controllers->AddComponent<Zoom>();
+    controllers->AddComponent<Tamsel::Daily::DailyController>();
+    controllers->AddComponent<GameRateWindow>();
+    controllers->AddComponent<BuyMapLevelWindow>();
+    SetUpSound(controllers);
+    if (auto* effects = controllers->GetComponent<EffectsController>()) {
+        effects->effectPainted = MakePaintEffect;
+        effects->completeItemEffect = MakeCompleteItemEffect;
+    }
+}
+
+std::vector<Tamsel::Levels::Level*> BuildRooms() {
+    std::vector<Tamsel::Levels::Level*> rooms;
+    GameObject* root = GameObject::Create("Rooms");
+    for (int i = 0; i < Tamsel::Map::kLevelCount; ++i) {
+        const auto key = static_cast<Tamsel::Map::LevelKey>(i);
+        auto* level = GameObject::Create(Tamsel::Map::EnumName(key), root)->AddComponent<Tamsel::Levels::Level>();
+        level->levelKey = key;
+        rooms.push_back(level);
+    }
+    return rooms;
+}
+
+// ---------------------------------------------------------------- completion view
+
+void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
+    flow->dialogOverlay = Dim("dialogOverlay", canvasMain);
+    flow->dialogOverlay->SetActive(false);
+
+    auto* dialogRt = Centred("completeDialog", canvasMain, {0, -100}, {620, 800});
+    GameObject* dialog = dialogRt->gameObject();
+    ui_art::Image(dialog, ui_art::Sprite("panel_window.png"));
+    dialog->SetActive(false);
+    flow->completeDialog = dialog;
+    flow->completeOutTr = Centred("completeOutTr", canvasMain, {0, -1500}, {620, 800})->gameObject();
+
+    Title(dialog, "Well done!", 395);
+
+    auto* frame = Centred("Frame", dialog, {0, 175}, {300, 300});
+    ui_art::Image(frame->gameObject(), ui_art::Sprite("panel_inner.png"), Color::White(), false);
+    auto* pictureRt = Centred("Picture", dialog, {0, 175}, {256, 256});
+    auto* picture = ui_art::Image(pictureRt->gameObject(), nullptr);
+    picture->preserveAspect = true;
+    pictureRt->gameObject()->AddComponent<CompletePicture>()->image = picture;
+    auto* pictureButton = pictureRt->gameObject()->AddComponent<engine::Button>();
+    pictureButton->targetGraphic = picture;
+    pictureButton->transition = engine::Transition::None;
+    MyButton::AddTo(pictureButton);
+    pictureButton->onClick.Add([flow] { flow->CompleteItemShow(); });
+
+    // The main buttons, centred in their column whichever of them are shown.
+    auto* columnRt = Centred("Buttons", dialog, {0, -117}, {440, 235});
+    GameObject* column = columnRt->gameObject();
+    auto* layout = column->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = 15;
+    layout->childAlignment = engine::TextAnchor::MiddleCenter;
+
+    // A picture completed just now: the two next buttons.
+    engine::Button* next = PushButton("buttonWinLevel", column, "button_green.png", {0, 0}, {440, 110});
+    {
+        auto* text = Centred("Text", next->gameObject(), {-40, 4}, {260, 80});
+        ui_art::Label(text->gameObject(), "Next  +10", 44, Color::White());
+        Icon("Coin", next->gameObject(), "icon_gold.png", {140, 4}, {64, 64});
+    }
+    next->onClick.Add([flow] {
+        if (auto* gold = GoldController::Instance()) gold->WinLevel();
+        flow->OnMainBackClick(false);
+    });
+    flow->buttonWinLevel = next->gameObject();
+
+    engine::Button* reward = PushButton("buttonWinRewardLevel", column, "button_pink.png", {0, 0}, {440, 110});
+    {
+        Icon("Advert", reward->gameObject(), "icon_advert.png", {-150, 4}, {70, 70});
+        auto* text = Centred("Text", reward->gameObject(), {0, 4}, {220, 80});
+        ui_art::Label(text->gameObject(), "x2  +20", 44, Color::White());
+        Icon("Coin", reward->gameObject(), "icon_gold.png", {140, 4}, {64, 64});
+    }
+    reward->onClick.Add([flow] {
+        // Without a ready advert the reward shows its toast and the view stays.
+        const bool ready = AdManager::HasInstance() && AdManager::Instance()->CanShowReward();
+        if (auto* gold = GoldController::Instance()) gold->WinLevelReward();
+        if (ready) flow->OnMainBackClick(false);
+    });
+    flow->buttonWinRewardLevel = reward->gameObject();
+
+    // An already complete picture: paint it again, or go back.
+    flow->restartLevelButton =
+        PushButton("restartLevelButton", column, "button_blue.png", {0, 0}, {440, 110}, "Paint again", 44);
+    flow->restartLevelButton->gameObject()->SetActive(false);
+    flow->backFromCompleteLevelButton =
+        PushButton("backFromCompleteLevelButton", column, "button_green.png", {0, 0}, {440, 110}, "Back", 44);
+    flow->backFromCompleteLevelButton->onClick.Add([flow] { flow->OnMainBackClick(true); });
+    flow->backFromCompleteLevelButton->gameObject()->SetActive(false);
+
+    PushButton("replayButton", dialog, "button_purple.png", {-115, -300}, {210, 86}, "Replay", 34)
+        ->onClick.Add([flow] { flow->ReplayGame(); });
+    PushButton("shareButton", dialog, "button_blue.png", {115, -300}, {210, 86}, "Share", 34)
+        ->onClick.Add([flow] { flow->ShareCompleteGame(); });
+
+    GameObject* salute = GameObject::Create("SalutWin");
+    salute->AddComponent<Salute>()->sparkSprite = ui_art::Sprite("dot.png");
+    flow->SalutWin = salute;
+}
+
+// ---------------------------------------------------------------- settings
+
+void Toggle(TButton* toggle, const std::string& kind) {
+    toggle->on = ui_art::Sprite("toggle_" + kind + "_on.png");
+    toggle->off = ui_art::Sprite("toggle_" + kind + "_off.png");
+}
+
+template <typename T>
+void ToggleRow(GameObject* panel, const std::string& name, const std::string& kind, const std::string& label,
+               float y) {
+    auto* rt = Centred(name, panel, {-130, y}, {116, 116});
+    auto* image = ui_art::Image(rt->gameObject(), ui_art::Sprite("toggle_" + kind + "_off.png"));
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic = image;
+    Toggle(rt->gameObject()->AddComponent<T>(), kind);
+    auto* text = ui_art::Rect("Label", panel, kCentre, kCentre, {0, 0.5f}, {-50, y}, {260, 60});
+    auto* labelText = ui_art::Label(text->gameObject(), label, 40, kInk);
+    labelText->alignment = engine::TextAnchor::MiddleLeft;
+}
+
+void BuildSettings(GameObject* canvasHome) {
+    auto* open = ui_art::Rect("settingsButton", canvasHome, {1, 1}, {1, 1}, {1, 1}, {-24, -190}, {110, 110});
+    auto* openImage = ui_art::Image(open->gameObject(), ui_art::Sprite("button_settings.png"));
+    auto* openButton = open->gameObject()->AddComponent<engine::Button>();
+    openButton->targetGraphic = openImage;
+    MyButton::AddTo(openButton);
+
+    // Over every other window of the home screen, the gold counter included.
+    GameObject* root = Canvas("canvasSettings", 10);
+    auto* window = root->AddComponent<SettingsWindow>();
+    GameObject* background = Dim("background", root);
+    background->SetActive(false);
+    auto* panelRt = Centred("substrate", background, {SettingsWindow::kOutX, 0}, {560, 700});
+    GameObject* panel = panelRt->gameObject();
+    ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
+    Title(panel, "Settings", 345);
+
+    ToggleRow<ButtonSoundToggle>(panel, "SoundToggle", "sound", "Sound", 190);
+    ToggleRow<ButtonMusicToggle>(panel, "MusicToggle", "music", "Music", 50);
+    ToggleRow<ButtonEffectsToggle>(panel, "EffectsToggle", "effects", "Effects", -90);
+    ToggleRow<ButtonVibrationToggle>(panel, "VibrationToggle", "vibration", "Vibration", -230);
+
+    engine::Button* close = PushButton("closeButton", panel, "button_close.png", {240, 320}, {96, 96});
+    window->background = background;
+    window->substrate = panel;
+    window->openButton = openButton;
+    window->closeButton = close;
+}
+
+// ---------------------------------------------------------------- map window
+
+Tamsel::Map::MapWindow* BuildMapWindow() {
+    GameObject* canvas = Canvas("canvasMap", 5);
+    auto* window = canvas->AddComponent<Tamsel::Map::MapWindow>();
+    GameObject* background = Dim("background", canvas);
+    background->SetActive(false);
+    window->background = background;
+
+    auto* panelRt = Centred("substrate", background, {0, -20}, {620, 1060});
+    GameObject* panel = panelRt->gameObject();
+    ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
+    Title(panel, "Rooms", 520);
+    window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 490}, {96, 96});
+
+    for (int i = 0; i < Tamsel::Map::kLevelCount; ++i) {
+        const auto key = static_cast<Tamsel::Map::LevelKey>(i);
+        const float y = 360 - 122.0f * static_cast<float>(i);
+        auto* rowRt = Centred("Level_" + std::to_string(i + 1), panel, {0, y}, {520, 108});
+        GameObject* row = rowRt->gameObject();
+        auto* levelButton = row->AddComponent<Tamsel::Map::LevelMapButton>();
+        levelButton->levelKey = key;
+
+        engine::Button* active = PushButton("activeButton", row, "button_green.png", {0, 0}, {520, 108});
+        auto* nameRt = ui_art::Rect("Name", active->gameObject(), {0, 0}, {1, 1}, kCentre, {-20, 4}, {-120, 0});
+        levelButton->nameLevelText =
+            ui_art::Label(nameRt->gameObject(), Tamsel::Map::MapController::GetNameLevel(key), 40, Color::White());
+        levelButton->activeButton = active;
+
+        auto* blackoutRt = ui_art::Rect("blackout", row, {0, 0}, {1, 1}, kCentre, {0, 3}, {-16, -14});
+        ui_art::Image(blackoutRt->gameObject(), ui_art::SwatchSprite(), {0.1f, 0.08f, 0.16f, 0.5f}, false);
+        levelButton->blackout = blackoutRt->gameObject();
+        auto* lockRt = Centred("lockObject", row, {210, 4}, {76, 76});
+        ui_art::Image(lockRt->gameObject(), ui_art::Sprite("icon_lock.png"), Color::White(), false);
+        levelButton->lockObject = lockRt->gameObject();
+
+        auto* lockButtonRt = ui_art::Rect("lockButton", row, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+        auto* hit = ui_art::Image(lockButtonRt->gameObject(), nullptr, Color::Clear(), true);
+        auto* lockButton = lockButtonRt->gameObject()->AddComponent<engine::Button>();
+        lockButton->targetGraphic = hit;
+        lockButton->transition = engine::Transition::None;
+        MyButton::AddTo(lockButton);
+        levelButton->lockButton = lockButton;
+        window->levelMapButtons.push_back(levelButton);
+    }
+    return window;
+}
+
+// ---------------------------------------------------------------- level-complete window
+
+void BuildCompleteLevelWindow() {
+    GameObject* canvas = Canvas("canvasCompleteLevel", 6);
+    auto* source = canvas->AddComponent<engine::AudioSource>();
+    source->clip = Clip("sounds/level_complete.wav");
+    auto* window = canvas->AddComponent<Tamsel::CompleteLevelWindow>();
+    GameObject* background = Dim("background", canvas);
+    background->SetActive(false);
+    window->background = background;
+
+    auto* panelRt = Centred("Panel", background, {0, 0}, {600, 620});
+    GameObject* panel = panelRt->gameObject();
+    ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
+    Title(panel, "Room complete!", 305);
+
+    GameObject* smoke = Centred("smokeEffect", panel, {0, 40}, {10, 10})->gameObject();
+    smoke->SetActive(false);
+    window->smokeEffect = smoke;
+    auto* imageRt = Centred("completeImage", panel, {0, 60}, {260, 260});
+    ui_art::Image(imageRt->gameObject(), ui_art::Sprite("icon_finished.png"), Color::White(), false)->preserveAspect =
+        true;
+    imageRt->gameObject()->SetActive(false);
+    window->completeImage = imageRt->gameObject();
+    engine::Button* next = PushButton("nextLevelButton", panel, "button_next.png", {0, -200}, {140, 140});
+    next->gameObject()->SetActive(false);
+    window->nextLevelButton = next;
+}
+
+}  // namespace
+
+void BuildLoop(GameController* flow, GameObject* canvasMain) {
+    GameObject* controllers = engine::World::Current()->Find("Controllers");
+    if (controllers) AddControllers(controllers);
+
+    auto* map = controllers ? controllers->GetComponent<Tamsel::Map::MapController>() : nullptr;
+    if (map) {
+        map->levels = BuildRooms();
+        map->mapWindow = BuildMapWindow();
+        if (flow->mapButton) map->mapUiButton = flow->mapButton->GetComponent<engine::Button>();
+    }
+    BuildCompleteLevelWindow();
+
+    BuildCompletionView(flow, canvasMain);
+    if (flow->canvasHome) BuildSettings(flow->canvasHome);
+
+    // Every button of the scene plays the default button sound (cells and
+    // palette numbers made later play it in their own click).
+    engine::World* world = engine::World::Current();
+    std::vector<engine::Button*> buttons;
+    for (size_t i = 0; i < world->RootCount(); ++i) world->Root(i)->GetComponentsInChildren<engine::Button>(buttons, true);
+    for (auto* button : buttons)
+        if (!button->gameObject()->GetComponent<MyButton>()) MyButton::AddTo(button);
+}
+
+}  // namespace scenes

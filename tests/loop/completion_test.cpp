@@ -1,0 +1,250 @@
+// The completion view and leaving the painting screen: counting, the next
+// buttons, restart and replay, the level test and what follows on the map.
+#include "LoopFixture.h"
+#include "camera/Zoom.h"
+#include "economy/DailyController.h"
+#include "economy/GameRateWindow.h"
+#include "economy/GoldController.h"
+#include "economy/TutorialController.h"
+#include "services/AdManager.h"
+
+namespace {
+const std::string kDialog = "canvasMain/completeDialog";
+const std::string kButtons = kDialog + "/Buttons/";
+}  // namespace
+
+class CompletionTest : public LoopTest {
+protected:
+    // Opens picture n, paints it to the end and waits for the completion view.
+    void Complete(int n) {
+        OpenPicture(n);
+        PaintAll();
+        Wait(0.35f);
+    }
+    bool BoardUnpainted() {
+        Board* b = TheBoard();
+        if (!b || b->tiles.empty() || b->isGameComplete) return false;
+        for (Tile* t : b->tiles)
+            if (t->isPainted) return false;
+        return true;
+    }
+    // Interstitials allowed at once (tutorial done, countdown over).
+    void AllowInterstitials() {
+        TutorialController::Instance()->needTutor = false;
+        AdManager::Instance()->canShowInterstitial = true;
+        AdManager::Instance()->timeBeforeInterstitialGo = false;
+    }
+    int Interstitials() { return AdManager::Instance()->interstitial.presentCount; }
+};
+
+TEST_F(CompletionTest, TheLastTileOpensTheViewAfterAFifthOfASecondAndCountsTheCompletion) {
+    OpenPicture(1);
+    PaintAll();
+    EXPECT_FALSE(Shown(kDialog));
+    Wait(0.25f);
+    EXPECT_FALSE(Shown(kDialog));
+    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 0);
+    Wait(0.1f);
+    EXPECT_TRUE(Shown(kDialog));
+    EXPECT_TRUE(Shown("canvasMain/dialogOverlay"));
+    EXPECT_TRUE(Shown("SalutWin"));
+    EXPECT_FALSE(Shown("canvasMain/TopBar/buttonBack"));
+    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 1);
+    EXPECT_TRUE(Sent("image_finished_1"));
+    EXPECT_FLOAT_EQ(BoardCam()->orthographicSize, 2 * TheBoard()->maxOrthographicSize);
+    // A picture completed just now: the next buttons, the advert one while an advert is ready.
+    EXPECT_TRUE(Shown(kButtons + "buttonWinLevel"));
+    EXPECT_EQ(Shown(kButtons + "buttonWinRewardLevel"), AdManager::Instance()->CanShowReward());
+    EXPECT_FALSE(Shown(kButtons + "restartLevelButton"));
+    EXPECT_FALSE(Shown(kButtons + "backFromCompleteLevelButton"));
+
+    const int gold = GoldController::Instance()->GetGold();
+    Click(kButtons + "buttonWinLevel");
+    EXPECT_EQ(GoldController::Instance()->GetGold(), gold + 10);
+    EXPECT_TRUE(Shown("canvasHome"));
+    EXPECT_FALSE(Shown("canvasMain"));
+    EXPECT_FALSE(Shown("SalutWin"));
+    EXPECT_TRUE(Sent("next_level_button_reward"));
+
+    // Opening it again shows the view at once, with restart and back, and counts nothing.
+    OpenPicture(1);
+    EXPECT_TRUE(Shown(kDialog));
+    EXPECT_FALSE(Shown(kButtons + "buttonWinLevel"));
+    EXPECT_FALSE(Shown(kButtons + "buttonWinRewardLevel"));
+    EXPECT_TRUE(Shown(kButtons + "restartLevelButton"));
+    EXPECT_TRUE(Shown(kButtons + "backFromCompleteLevelButton"));
+    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 1);
+    auto events = Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "image_finished_2"), 0);
+    Click(kButtons + "backFromCompleteLevelButton");
+    EXPECT_TRUE(Shown("canvasHome"));
+}
+
+TEST_F(CompletionTest, RestartAndReplayLeaveThePictureUnpainted) {
+    Complete(1);
+    Click(kButtons + "buttonWinLevel");
+    OpenPicture(1);
+    ASSERT_TRUE(Shown(kButtons + "restartLevelButton"));
+    Click(kButtons + "restartLevelButton");
+    Frames(2);
+    EXPECT_FALSE(Prefs().HasKey("item_status_Room_1_1"));
+    EXPECT_FALSE(Prefs().HasKey("game_progress_Room_1_1"));
+    EXPECT_TRUE(BoardUnpainted());
+    EXPECT_FALSE(Shown(kDialog));
+    EXPECT_TRUE(Shown("canvasMain/TopBar/buttonBack"));
+
+    // Painted to the end again: replay from the view.
+    PaintAll();
+    Wait(0.35f);
+    ASSERT_TRUE(Shown(kDialog));
+    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 2);
+    Click(kDialog + "/replayButton");
+    EXPECT_FALSE(Shown("canvasMain/dialogOverlay"));
+    Wait(0.35f);
+    EXPECT_FALSE(Shown(kDialog));
+    EXPECT_TRUE(Shown("canvasMain"));
+    EXPECT_TRUE(BoardUnpainted());
+    EXPECT_FALSE(Prefs().HasKey("item_status_Room_1_1"));
+    EXPECT_TRUE(Shown("canvasMain/TopBar/buttonBack"));
+
+    // The slid-away view comes back in its place for the next completion.
+    PaintAll();
+    Wait(0.35f);
+    ASSERT_TRUE(Shown(kDialog));
+    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 3);
+    const engine::Rect r = Find(kDialog)->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GT(r.y, 0);
+    EXPECT_LT(r.y + r.h, 1280);
+}
+
+TEST_F(CompletionTest, TheNextLevelOpensWhenAtMostFivePicturesAreLeftAfterACompletion) {
+    AllowInterstitials();
+    struct Case {
+        int missingAfter;
+        bool opens;
+    } cases[] = {{6, false}, {5, true}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missingAfter);
+        for (int i = 1; i <= 18; ++i) Prefs().DeleteKey("item_status_Room_1_" + std::to_string(i));
+        MarkComplete(LevelKey::Room_1, 18 - c.missingAfter);
+        Record(LevelKey::Room_2).State = StateLevel::Disable;
+        Prefs().SetInt("Room_2", 0);
+        const int shown = Interstitials();
+        Flow()->OnComplete(0.3f, false);
+        EXPECT_FALSE(Flow()->isLevelComplete);
+        EXPECT_EQ(Record(LevelKey::Room_2).State, c.opens ? StateLevel::Active : StateLevel::Disable);
+        EXPECT_EQ(Prefs().GetInt("Room_2"), c.opens ? 1 : 0);
+        Wait(0.35f);
+        EXPECT_EQ(Interstitials(), shown + 1);
+        AdManager::Instance()->canShowInterstitial = true;
+    }
+}
+
+TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
+    MarkComplete(LevelKey::Room_1, 17, 2);
+    OpenPicture(1);
+    AllowInterstitials();
+    PaintAll();
+    Wait(0.35f);
+    EXPECT_TRUE(Flow()->isLevelComplete);
+    EXPECT_EQ(Interstitials(), 0);
+    EXPECT_EQ(Record(LevelKey::Room_2).State, StateLevel::Disable);
+
+    Click(kButtons + "buttonWinLevel");
+    EXPECT_EQ(Record(LevelKey::Room_1).State, StateLevel::Complete);
+    EXPECT_EQ(Map()->GetCurrentLevelKey(), LevelKey::Room_2);
+    EXPECT_EQ(Prefs().GetString("CurrentLevel"), "Room_2");
+    EXPECT_FALSE(Shown("canvasHome"));
+    EXPECT_FALSE(Shown("canvasMain"));
+    Wait(0.95f);
+    EXPECT_NE(Zoom::Instance->lastSize, 8.5f);
+    Wait(0.1f);
+    EXPECT_EQ(Zoom::Instance->lastSize, 8.5f);
+    EXPECT_EQ(Zoom::Instance->lastSeconds, 3.0f);
+    EXPECT_FALSE(Shown("canvasCompleteLevel/background"));
+    Wait(1.0f);
+    EXPECT_TRUE(Shown("canvasCompleteLevel/background"));
+    EXPECT_FALSE(Shown("canvasHome"));
+    EXPECT_FALSE(Shown("canvasCompleteLevel/background/Panel/nextLevelButton"));
+    Wait(1.55f);
+    ASSERT_TRUE(Shown("canvasCompleteLevel/background/Panel/nextLevelButton"));
+    EXPECT_TRUE(Shown("canvasCompleteLevel/background/Panel/completeImage"));
+
+    Click("canvasCompleteLevel/background/Panel/nextLevelButton");
+    EXPECT_FALSE(Shown("canvasHome"));
+    Wait(0.25f);
+    EXPECT_TRUE(Shown("canvasHome"));
+    EXPECT_FALSE(Shown("canvasCompleteLevel/background"));
+    EXPECT_FALSE(Flow()->isLevelComplete);
+    EXPECT_TRUE(Shown("Rooms/Room_2"));
+    ASSERT_TRUE(Flow()->currentLevelSpriteData);
+    EXPECT_EQ(Flow()->currentLevelSpriteData->LevelKey, LevelKey::Room_2);
+    Frames(2);
+    EXPECT_TRUE(Sent("picture_1_end"));
+    EXPECT_TRUE(Sent("picture_2_start"));
+}
+
+TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus) {
+    auto* rate = GameRateWindow::Instance();
+    auto* daily = Tamsel::Daily::DailyController::Instance();
+    // The second finished picture of the level: the rate prompt, 1.2 s later.
+    MarkComplete(LevelKey::Room_1, 1, 2);
+    Complete(1);
+    Click(kButtons + "buttonWinLevel");
+    Wait(1.1f);
+    EXPECT_EQ(rate->openWindowCalls, 0);
+    Wait(0.15f);
+    EXPECT_EQ(rate->openWindowCalls, 1);
+    Wait(1.0f);
+    EXPECT_EQ(daily->tryShowDailyCalls, 0);
+
+    // The third: the daily bonus, 2 s later.
+    Complete(3);
+    Click(kButtons + "buttonWinLevel");
+    Wait(1.9f);
+    EXPECT_EQ(daily->tryShowDailyCalls, 0);
+    Wait(0.15f);
+    EXPECT_EQ(daily->tryShowDailyCalls, 1);
+    EXPECT_EQ(rate->openWindowCalls, 1);
+
+    // An unfinished picture left: neither.
+    OpenPicture(4);
+    Run("key escape\n");
+    Wait(2.5f);
+    EXPECT_EQ(daily->tryShowDailyCalls, 1);
+    EXPECT_EQ(rate->openWindowCalls, 1);
+}
+
+TEST_F(CompletionTest, SharingIsNotOfferedAndSaysSo) {
+    Complete(1);
+    engine::LogCapture log;
+    Click(kDialog + "/shareButton");
+    EXPECT_TRUE(log.Contains("Sharing is not available")) << log.Text();
+    EXPECT_TRUE(Shown(kDialog));
+}
+
+TEST_F(CompletionTest, AFailedSaveLosesNothing) {
+    OpenPicture(1);
+    // A file where the data folder was: every save of the completion fails.
+    std::filesystem::remove_all(dataDir);
+    std::ofstream(dataDir) << "not a folder";
+    engine::LogCapture log;
+    PaintAll();
+    Wait(0.35f);
+    ASSERT_TRUE(Shown(kDialog));
+    EXPECT_TRUE(log.Contains("cannot save preferences")) << log.Text();
+    EXPECT_TRUE(Prefs().HasUnsavedChanges());
+
+    // Back again: the next save writes what the failed ones kept.
+    std::filesystem::remove(dataDir);
+    std::filesystem::create_directories(dataDir);
+    const int gold = GoldController::Instance()->GetGold();
+    Click(kButtons + "buttonWinLevel");
+    EXPECT_FALSE(Prefs().HasUnsavedChanges());
+    Stop();
+    Start();
+    EXPECT_EQ(Prefs().GetString("item_status_Room_1_1"), "complete");
+    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 1);
+    EXPECT_EQ(Prefs().GetString("mywork_items"), "Room_1_1");
+    EXPECT_EQ(GoldController::Instance()->GetGold(), gold + 10);
+}
