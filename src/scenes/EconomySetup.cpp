@@ -39,6 +39,16 @@ constexpr float kPanelHeight = 780;
 constexpr float kRowHeight = 136;
 constexpr float kParkedY = -1500;  // the window panel's place while closed
 
+// On the booster band: leaving the painting screen (the back key works
+// through the window's backdrop) takes the booster window away with it.
+class CloseWindowWithScreen : public engine::Component {
+public:
+    CloseWindowWithScreen() { wantsUpdate = false; }
+    void OnDisable() override {
+        if (RewardWindow::HasInstance() && RewardWindow::Instance()->IsOpen()) RewardWindow::Instance()->CloseWindow();
+    }
+};
+
 GameObject* Canvas(const std::string& name, int sortingOrder) {
     auto* rt = RectTransform::Create(name, nullptr);
     rt->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
@@ -78,6 +88,7 @@ Boosters BuildBoosterButtons(GameObject* canvasMain) {
     Boosters out;
     auto* band = ui_art::Rect("Boosters", canvasMain, {0, 0}, {1, 0}, {0.5f, 0}, {0, kPaletteHeight},
                               {0, kBoosterBand});
+    band->gameObject()->AddComponent<CloseWindowWithScreen>();
     out.help = MakeBoosterButton(band->gameObject(), "helpButton", "booster_help.png", -170, &out.helpCount);
     out.bucket = MakeBoosterButton(band->gameObject(), "bucketButton", "booster_bucket.png", 0, &out.bucketCount);
     out.bomb = MakeBoosterButton(band->gameObject(), "bombButton", "booster_bomb.png", 170, &out.bombCount);

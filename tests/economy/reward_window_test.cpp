@@ -221,3 +221,14 @@ TEST_F(RewardWindowTest, APurchaseSurvivesARestart) {
     EXPECT_EQ(Bomb()->counterBomb, 6);
     EXPECT_EQ(TextOf(kBombButton), "6");
 }
+
+TEST_F(RewardWindowTest, LeavingThePaintingScreenTakesAnOpenWindowAway) {
+    OpenWith({{"Bomb", 0}});
+    OpenByTap(kBombButton);
+    Run("key escape\nframes 2\n");
+    EXPECT_TRUE(Shown("canvasHome"));
+    EXPECT_FALSE(Window()->IsOpen());
+    Wait(0.35f);
+    EXPECT_FALSE(BackgroundShown());
+    EXPECT_TRUE(Shown(kGoldView));
+}
