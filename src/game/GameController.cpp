@@ -415,3 +415,51 @@ engine::Routine GameController::ShareScreenshot() {
     co_await engine::Wait(0.3f);
     co_await engine::EndOfFrame();
 }
+
+void GameController::ReplayGame() {
+    CloseCompleteDialog();
+    Timer::Schedule(this, 0.3f, [this] {
+        if (board) {
+            board->DeleteProgress();
+            board->ResetVariables();
+            board->EnableStep();
+        }
+        // The painting screen stays up; its back control went with the completion view.
+        SetShown(buttonBack, true);
+        ChangeGameMusic();
+    });
+}
+
+void GameController::CloseCompleteDialog() {
+    SetShown(dialogOverlay, false);
+    SetShown(SalutWin, false);
+    if (completeDialog) {
+        if (!completeDialogHomeKnown_) {
+            completeDialogHome_ = completeDialog->transform().LocalPosition();
+            completeDialogHomeKnown_ = true;
+        }
+        if (completeOutTr) engine::Tweens::Move(completeDialog, completeOutTr->transform().Position(), 0.3f);
+    }
+    Timer::Schedule(this, 0.3f, [this] { SetShown(completeDialog, false); });
+    Sound::PlayButton(Sound::Button::Default);
+}
+
+void GameController::CompleteItemShow() {
+    Sound::PlayCompleteItemSound();
+    if (auto* map = MapController::Instance())
+        if (map->currentLevel) map->currentLevel->ShowAnimElement();
+}
+
+void GameController::ShareCompleteGame() {
+    Toast::ShowMessage("Sharing needs an external sharing plugin; it is not installed", 7);
+    engine::Log::Warning(
+        "Sharing is not available: no sharing plugin is installed. To offer it: 1. add a native share "
+        "plugin for the target platform to the build; 2. save the finished picture (the snapshot " +
+        engine::DataFolder::FilePath(GameState::libraryItemName + ".png") +
+        " is one); 3. call the plugin's share with that file from GameController::ShareCompleteGame.");
+}
+
+engine::Routine GameController::ShareScreenshot() {
+    co_await engine::Wait(0.3f);
+    co_await engine::EndOfFrame();
+}

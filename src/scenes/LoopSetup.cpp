@@ -92,11 +92,11 @@ void Icon(const std::string& name, GameObject* parent, const std::string& sprite
     ui_art::Image(rt->gameObject(), ui_art::Sprite(sprite), Color::White(), false)->preserveAspect = true;
 }
 
-void Title(GameObject* panel, const std::string& text, float y) {
-    auto* ribbon = Centred("Title", panel, {0, y}, {460, 100});
+void Title(GameObject* panel, const std::string& text, float y, float width = 460, float fontSize = 50) {
+    auto* ribbon = Centred("Title", panel, {0, y}, {width, 100});
     ui_art::Image(ribbon->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
     auto* label = ui_art::Rect("Text", ribbon->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 6}, {0, 0});
-    ui_art::Label(label->gameObject(), text, 50, Color::White());
+    ui_art::Label(label->gameObject(), text, fontSize, Color::White());
 }
 
 GameObject* Canvas(const std::string& name, int sortingOrder) {
@@ -326,21 +326,22 @@ Tamsel::Map::MapWindow* BuildMapWindow() {
     background->SetActive(false);
     window->background = background;
 
-    auto* panelRt = Centred("substrate", background, {0, -20}, {620, 1060});
+    // Below the gold counter, which stays over the windows.
+    auto* panelRt = Centred("substrate", background, {0, -110}, {620, 900});
     GameObject* panel = panelRt->gameObject();
     ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
-    Title(panel, "Rooms", 520);
-    window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 490}, {96, 96});
+    Title(panel, "Rooms", 440);
+    window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 410}, {96, 96});
 
     for (int i = 0; i < Tamsel::Map::kLevelCount; ++i) {
         const auto key = static_cast<Tamsel::Map::LevelKey>(i);
-        const float y = 360 - 122.0f * static_cast<float>(i);
-        auto* rowRt = Centred("Level_" + std::to_string(i + 1), panel, {0, y}, {520, 108});
+        const float y = 315 - 108.0f * static_cast<float>(i);
+        auto* rowRt = Centred("Level_" + std::to_string(i + 1), panel, {0, y}, {520, 96});
         GameObject* row = rowRt->gameObject();
         auto* levelButton = row->AddComponent<Tamsel::Map::LevelMapButton>();
         levelButton->levelKey = key;
 
-        engine::Button* active = PushButton("activeButton", row, "button_green.png", {0, 0}, {520, 108});
+        engine::Button* active = PushButton("activeButton", row, "button_green.png", {0, 0}, {520, 96});
         auto* nameRt = ui_art::Rect("Name", active->gameObject(), {0, 0}, {1, 1}, kCentre, {-20, 4}, {-120, 0});
         levelButton->nameLevelText =
             ui_art::Label(nameRt->gameObject(), Tamsel::Map::MapController::GetNameLevel(key), 40, Color::White());
@@ -379,7 +380,7 @@ void BuildCompleteLevelWindow() {
     auto* panelRt = Centred("Panel", background, {0, 0}, {600, 620});
     GameObject* panel = panelRt->gameObject();
     ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
-    Title(panel, "Room complete!", 305);
+    Title(panel, "Room complete!", 305, 520, 44);
 
     GameObject* smoke = Centred("smokeEffect", panel, {0, 40}, {10, 10})->gameObject();
     smoke->SetActive(false);

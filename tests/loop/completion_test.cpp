@@ -169,6 +169,7 @@ TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
     Wait(1.55f);
     ASSERT_TRUE(Shown("canvasCompleteLevel/background/Panel/nextLevelButton"));
     EXPECT_TRUE(Shown("canvasCompleteLevel/background/Panel/completeImage"));
+    Screenshot("level_complete_window");
 
     Click("canvasCompleteLevel/background/Panel/nextLevelButton");
     EXPECT_FALSE(Shown("canvasHome"));

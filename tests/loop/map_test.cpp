@@ -46,6 +46,7 @@ TEST_F(LoopTest, OpeningTheMapOpensASuccessorOnceFiveOrFewerPicturesAreLeft) {
         EXPECT_EQ(Record(LevelKey::Room_2).State, c.after);
         EXPECT_EQ(Prefs().GetInt("Room_2"), static_cast<int>(c.after));
         EXPECT_FALSE(Prefs().HasUnsavedChanges());
+        Screenshot("map_window");
         // Locked levels show their overlay and lock; open ones take taps.
         EXPECT_EQ(Shown("canvasMap/background/substrate/Level_2/lockObject"), c.after == StateLevel::Disable);
         EXPECT_EQ(Shown("canvasMap/background/substrate/Level_2/lockButton"), c.after == StateLevel::Disable);
