@@ -7,15 +7,7 @@
 #include "framework/Toast.h"
 #include "game/GameController.h"
 #include "services/AdManager.h"
-#include "services/FirebaseController.h"
-#include "services/SecondAnalytics.h"
-
-namespace {
-void SendToBoth(const std::string& name) {
-    SecondAnalytics::ReportEvent(name);
-    FirebaseController::LogEvent(name);
-}
-}  // namespace
+#include "services/Analytics.h"
 
 void GoldController::Start() { UpdateLabel(); }
 
@@ -49,7 +41,7 @@ void GoldController::HideGoldView() {
 }
 
 void GoldController::WinLevel() {
-    SendToBoth("next_level_button_reward");
+    analytics::SendToBoth("next_level_button_reward");
     AddGold(WIN_LEVEL_GOLD);
 }
 
@@ -59,7 +51,7 @@ void GoldController::WinLevelReward() {
         Toast::ShowMessage("Ad is not available at the moment", 1.5f);
         return;
     }
-    SendToBoth("next_level_button");
+    analytics::SendToBoth("next_level_button");
     ads->ShowRewardEvent.Add([] {
         if (auto* a = AdManager::Instance()) a->ShowRewardEvent.RemoveAll();
         if (auto* g = GoldController::Instance()) g->AddGold(WIN_LEVEL_GOLD_REWARD);

@@ -14,15 +14,9 @@
 #include "framework/Timer.h"
 #include "framework/Toast.h"
 #include "services/AdManager.h"
-#include "services/FirebaseController.h"
-#include "services/SecondAnalytics.h"
+#include "services/Analytics.h"
 
 namespace {
-
-void SendToBoth(const std::string& name) {
-    SecondAnalytics::ReportEvent(name);
-    FirebaseController::LogEvent(name);
-}
 
 // The events call the bucket "basket".
 std::string EventName(TypeBooster type, bool isAd) {
@@ -119,7 +113,7 @@ void RewardWindow::ClickBuyButton(const BuyData& data) {
             Toast::ShowMessage("Ad is not available at the moment", 1.5f);
             return;
         }
-        SendToBoth(EventName(data.Type, true));
+        analytics::SendToBoth(EventName(data.Type, true));
         const TypeBooster type = data.Type;
         const int count = data.CountBoosters;
         ads->ShowRewardEvent.Add([type, count] {
@@ -136,7 +130,7 @@ void RewardWindow::ClickBuyButton(const BuyData& data) {
     // a purchase is never saved half done.
     StageBoosters(data.Type, data.CountBoosters);
     gold->SpendGold(data.Price);
-    SendToBoth(EventName(data.Type, false));
+    analytics::SendToBoth(EventName(data.Type, false));
     ShowAndSelect(data.Type);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "feedback/MyButton.h"
 #include "game/GameController.h"
 #include "scenes/UiArt.h"
 #include "services/AdManager.h"
@@ -67,6 +68,7 @@ engine::Button* MakeBoosterButton(GameObject* parent, const std::string& name, c
     auto* image = ui_art::Image(rt->gameObject(), ui_art::Sprite(art));
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = image;
+    MyButton::AddTo(button);
 
     auto* badge = ui_art::Rect("Badge", rt->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {54, 54});
     ui_art::Image(badge->gameObject(), ui_art::Sprite("badge_count.png"), Color::White(), false);
@@ -102,6 +104,7 @@ engine::Button* MakeOfferButton(GameObject* parent, const std::string& name, con
     auto* image = ui_art::Image(rt->gameObject(), ui_art::Sprite(art));
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = image;
+    MyButton::AddTo(button);
     auto* iconRt = ui_art::Rect("Icon", rt->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {22, 4}, {56, 56});
     ui_art::Image(iconRt->gameObject(), ui_art::Sprite(icon), Color::White(), false);
     auto* textRt = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 4}, {-80, 0});
@@ -154,6 +157,7 @@ void BuildRewardWindow(RewardWindow* window, GameObject* root) {
     auto* closeImage = ui_art::Image(close->gameObject(), ui_art::Sprite("button_close.png"));
     window->closeButton = close->gameObject()->AddComponent<engine::Button>();
     window->closeButton->targetGraphic = closeImage;
+    MyButton::AddTo(window->closeButton);
 
     for (int i = 0; i < 4; ++i) window->buyComponents.push_back(MakeBuyRow(panel->gameObject(), i));
     window->background = background->gameObject();

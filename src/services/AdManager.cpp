@@ -5,15 +5,7 @@
 #include "engine/core/Time.h"
 #include "framework/Timer.h"
 #include "services/ConfigController.h"
-#include "services/FirebaseController.h"
-#include "services/SecondAnalytics.h"
-
-namespace {
-void SendToBoth(const std::string& name) {
-    SecondAnalytics::ReportEvent(name);
-    FirebaseController::LogEvent(name);
-}
-}  // namespace
+#include "services/Analytics.h"
 
 void AdManager::AfterAwake() {
     if (ConfigController::HasInstance()) {
@@ -61,7 +53,7 @@ void AdManager::ShowInterstitial() {
         interstitial.Load();
         return;
     }
-    SendToBoth("show_video_ad");
+    analytics::SendToBoth("show_video_ad");
     interstitial.Present();
 }
 
@@ -70,7 +62,7 @@ void AdManager::ShowReward() {
         reward.Load();
         return;
     }
-    SendToBoth("show_video_ad");
+    analytics::SendToBoth("show_video_ad");
     reward.Present();
 }
 

@@ -2,8 +2,12 @@
 // controllers, the booster window and the advert stand-in, pictures made in
 // code, and restarts with chosen stored values.
 #pragma once
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "board/BoardSceneKit.h"
 #include "economy/BombController.h"
@@ -13,12 +17,14 @@
 #include "economy/HelpController.h"
 #include "economy/RewardWindow.h"
 #include "engine/core/Settings.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "framework/Toast.h"
 #include "game/GameSceneFixture.h"
 #include "services/AdManager.h"
+#include "services/Analytics.h"
 
 inline constexpr char kBombButton[] = "canvasMain/Boosters/bombButton";
 inline constexpr char kBucketButton[] = "canvasMain/Boosters/bucketButton";
@@ -102,6 +108,24 @@ protected:
     }
 
     static void SetSetting(const std::string& key, const std::string& value) { engine::Settings::Set(key, value); }
+
+    // Event names one analytics service wrote, in order.
+    static std::vector<std::string> Events(const char* file = analytics::kFirstServiceFile) {
+        std::vector<std::string> out;
+        std::ifstream in(engine::DataFolder::FilePath(file));
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line).at("event"));
+        return out;
+    }
+    // Both services got exactly these events, in this order, since the last clear.
+    static void ExpectEvents(const std::vector<std::string>& names) {
+        EXPECT_EQ(Events(analytics::kFirstServiceFile), names);
+        EXPECT_EQ(Events(analytics::kSecondServiceFile), names);
+    }
+    static void ClearEvents() {
+        std::error_code ec;
+        for (const char* file : {analytics::kFirstServiceFile, analytics::kSecondServiceFile})
+            std::filesystem::remove(engine::DataFolder::FilePath(file), ec);
+    }
 
     engine::LogCapture log;
 };

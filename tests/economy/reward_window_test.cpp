@@ -60,7 +60,9 @@ TEST_F(RewardWindowTest, WithAHundredGoldOnlyTheNinetyGoldPackIsBought) {
         SCOPED_TRACE(c.row);
         OpenWith({{"Gold", 100}, {"Bomb", 0}});
         OpenByTap(kBombButton);
+        ClearEvents();
         Click(Row(c.row) + "/goldButton");
+        ExpectEvents(c.selected ? std::vector<std::string>{"booster_bomb_for_gold"} : std::vector<std::string>{});
         EXPECT_FALSE(Window()->IsOpen());
         EXPECT_EQ(Gold()->GetGold(), c.gold);
         EXPECT_EQ(Bomb()->counterBomb, c.bombs);
@@ -128,7 +130,9 @@ TEST_F(RewardWindowTest, TheAdvertPackAddsThreeOnceWhenTheAdvertFirstReportsEven
         SetSetting("ads_reward_duration", "0.5");
         OpenByTap(kBucketButton);
         EXPECT_TRUE(RowComponent(1)->adButton->interactable);
+        ClearEvents();
         Click(Row(1) + "/adButton");
+        ExpectEvents({"booster_basket_add_reward", "show_video_ad"});  // before the advert plays
         EXPECT_FALSE(Window()->IsOpen());
         EXPECT_EQ(Ads()->reward.presentCount, 1);
         EXPECT_EQ(Bucket()->counterBucket, 0);  // nothing before the advert reports
@@ -231,4 +235,23 @@ TEST_F(RewardWindowTest, LeavingThePaintingScreenTakesAnOpenWindowAway) {
     Wait(0.35f);
     EXPECT_FALSE(BackgroundShown());
     EXPECT_TRUE(Shown(kGoldView));
+}
+
+TEST_F(RewardWindowTest, HelpOffersRaiseTheHelpStockWithTheirOwnEvents) {
+    OpenWith({{"Gold", 200}});
+    const std::vector<BuyData> help = MakeOffers(TypeBooster::Help);
+    ClearEvents();
+    Window()->ClickBuyButton(help[1]);
+    EXPECT_EQ(Gold()->GetGold(), 20);
+    EXPECT_EQ(Help()->freeHelps, 13);
+    EXPECT_EQ(SavedInt("CountFreeHelps"), 13);
+    EXPECT_EQ(TextOf(kHelpButton), "13");
+
+    SetSetting("ads_reward_latency", "0");
+    Window()->ClickBuyButton(help[0]);
+    Wait(0.1f);
+    EXPECT_EQ(Help()->freeHelps, 16);
+    ExpectEvents({"booster_help_for_gold", "booster_help_add_reward", "show_video_ad"});
+    EXPECT_FALSE(Bomb()->isSelectedBomb);
+    EXPECT_FALSE(Bucket()->isSelectedBucket);
 }

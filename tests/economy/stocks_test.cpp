@@ -164,7 +164,9 @@ TEST_F(EconomyTest, TheBoosterButtonsShowWithAPictureToPaintAndHideWhenItIsCompl
 }
 
 TEST_F(EconomyTest, WinLevelAddsTenAndTheAdvertDoublingAddsTwentyOnceWhenTheAdvertFirstReports) {
+    ClearEvents();
     Gold()->WinLevel();
+    ExpectEvents({"next_level_button_reward"});
     EXPECT_EQ(Gold()->GetGold(), 50);
     EXPECT_EQ(SavedInt("Gold"), 50);
     EXPECT_EQ(TextOf(kGoldView), "50");
@@ -172,7 +174,9 @@ TEST_F(EconomyTest, WinLevelAddsTenAndTheAdvertDoublingAddsTwentyOnceWhenTheAdve
     SetSetting("ads_reward_latency", "0.2");
     SetSetting("ads_reward_duration", "0.5");
     ASSERT_TRUE(Ads()->CanShowReward());
+    ClearEvents();
     Gold()->WinLevelReward();
+    ExpectEvents({"next_level_button", "show_video_ad"});  // sent before the advert plays
     EXPECT_EQ(Ads()->reward.presentCount, 1);
     EXPECT_EQ(Gold()->GetGold(), 50);  // granted when the advert reports, not before
     Wait(0.3f);                        // shown
@@ -184,8 +188,10 @@ TEST_F(EconomyTest, WinLevelAddsTenAndTheAdvertDoublingAddsTwentyOnceWhenTheAdve
 
 TEST_F(EconomyTest, WinLevelRewardWithoutAReadyAdvertOnlyShowsTheToast) {
     SetSetting("ads_reward_ready", "0");
+    ClearEvents();
     Gold()->WinLevelReward();
     EXPECT_TRUE(ToastAsked("Ad is not available at the moment"));
+    ExpectEvents({});
     EXPECT_EQ(Ads()->reward.presentCount, 0);
     EXPECT_EQ(Ads()->ShowRewardEvent.Count(), 0u);
     Wait(2);
