@@ -193,3 +193,51 @@ TEST_F(CoreTest, LogCaptureSeesLines) {
     Log::Error("boom 42");
     EXPECT_TRUE(cap.Contains("boom 42"));
 }
+
+namespace {
+Routine DisablesItsOwner(Component* owner, std::vector<std::string>& log) {
+    log.push_back("start");
+    co_await NextFrame();
+    owner->SetEnabled(false);  // stops this very routine
+    log.push_back("after disable");
+    co_await NextFrame();
+    log.push_back("never");
+}
+Routine StartsAnother(Component* owner, std::vector<std::string>& log) {
+    for (int i = 0; i < 3; ++i) {
+        owner->StartRoutine(Steps(log));  // grows the routine list while this one runs
+        co_await NextFrame();
+    }
+}
+}  // namespace
+
+TEST_F(CoreTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
+    auto* host = GameObject::Create("G")->AddComponent<Host>();
+    std::vector<std::string> log;
+    host->StartRoutine(DisablesItsOwner(host, log));
+    for (int i = 0; i < 4; ++i) Frame(world);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "after disable"}));
+    EXPECT_EQ(world.RoutineCount(), 0u);
+
+    // Stopped during its very first run, before it was ever resumed by the world.
+    log.clear();
+    host->SetEnabled(true);
+    struct Stopper {
+        static Routine Run(Component* c, std::vector<std::string>& l) {
+            c->SetEnabled(false);
+            l.push_back("ran");
+            co_await NextFrame();
+            l.push_back("never");
+        }
+    };
+    host->StartRoutine(Stopper::Run(host, log));
+    for (int i = 0; i < 3; ++i) Frame(world);
+    EXPECT_EQ(log, (std::vector<std::string>{"ran"}));
+
+    log.clear();
+    host->SetEnabled(true);
+    host->StartRoutine(StartsAnother(host, log));
+    for (int i = 0; i < 10; ++i) Frame(world);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "begin"), 3);
+    EXPECT_EQ(world.RoutineCount(), 0u);
+}

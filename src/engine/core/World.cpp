@@ -154,34 +154,46 @@ void World::BroadcastPause(bool paused) {
 RoutineId World::StartRoutine(Component* owner, Routine routine) {
     if (!routine.Valid()) return 0;
     RoutineEntry e{nextRoutineId_++, owner ? owner->Id() : ObjectId{}, routine.Release()};
-    e.handle.resume();  // run to the first wait
-    if (e.handle.done()) {
-        e.handle.destroy();
-        return e.id;
-    }
+    // Listed before it runs, so stopping it from inside is seen.
     routines_.push_back(e);
+    size_t index = routines_.size() - 1;
+    runningRoutines_.push_back(e.id);
+    e.handle.resume();  // run to the first wait
+    runningRoutines_.pop_back();
+    RoutineEntry& entry = routines_[index];
+    if (entry.handle && (entry.stopRequested || entry.handle.done())) {
+        entry.handle.destroy();
+        entry.handle = {};
+    }
     return e.id;
+}
+
+void World::StopEntry(RoutineEntry& e) {
+    if (!e.handle) return;
+    // A routine may stop itself (or an outer routine) while running: its frame
+    // is still on the stack, so it is destroyed when it next suspends.
+    if (std::find(runningRoutines_.begin(), runningRoutines_.end(), e.id) != runningRoutines_.end()) {
+        e.stopRequested = true;
+        return;
+    }
+    e.handle.destroy();
+    e.handle = {};
 }
 
 void World::StopRoutine(RoutineId id) {
     for (auto& r : routines_)
-        if (r.id == id && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.id == id) StopEntry(r);
 }
 
 void World::StopRoutines(Component* owner) {
     ObjectId oid = owner->Id();
     for (auto& r : routines_)
-        if (r.owner == oid && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.owner == oid) StopEntry(r);
 }
 
-bool World::StepRoutine(RoutineEntry& e, bool endOfFrame) {
-    if (!e.handle) return false;
+bool World::StepRoutine(size_t index, bool endOfFrame) {
+    RoutineEntry& e = routines_[index];
+    if (!e.handle || e.stopRequested) return false;
     if (e.owner && !HandleTable::Resolve(e.owner)) {
         e.handle.destroy();
         e.handle = {};
@@ -208,31 +220,27 @@ bool World::StepRoutine(RoutineEntry& e, bool endOfFrame) {
     if (!ready) return false;
     p.wait = Routine::WaitKind::None;
     p.frame = Time::frameCount;
-    leaf.resume();
+    RoutineId id = e.id;
+    runningRoutines_.push_back(id);
+    leaf.resume();  // may start routines (routines_ can grow: `e` is not used after this)
+    runningRoutines_.pop_back();
+    RoutineEntry& after = routines_[index];
+    if (after.handle && (after.stopRequested || after.handle.done())) {
+        after.handle.destroy();
+        after.handle = {};
+    }
     return true;
 }
 
-void World::RunRoutines() {
+void World::RunRoutinePhase(bool endOfFrame) {
     size_t n = routines_.size();  // routines started now wait for the next frame
-    for (size_t i = 0; i < n; ++i) {
-        if (StepRoutine(routines_[i], false) && routines_[i].handle && routines_[i].handle.done()) {
-            routines_[i].handle.destroy();
-            routines_[i].handle = {};
-        }
-    }
-    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+    for (size_t i = 0; i < n; ++i) StepRoutine(i, endOfFrame);
+    if (runningRoutines_.empty()) std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
 }
 
-void World::RunEndOfFrame() {
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (StepRoutine(routines_[i], true) && routines_[i].handle && routines_[i].handle.done()) {
-            routines_[i].handle.destroy();
-            routines_[i].handle = {};
-        }
-    }
-    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
-}
+void World::RunRoutines() { RunRoutinePhase(false); }
+
+void World::RunEndOfFrame() { RunRoutinePhase(true); }
 
 // ---------------------------------------------------------------- destroy
 

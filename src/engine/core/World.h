@@ -100,6 +100,7 @@ private:
         RoutineId id;
         ObjectId owner;
         Routine::Handle handle;
+        bool stopRequested = false;  // stopped while it was running: destroyed once it suspends
     };
 
     void AddRoot(std::unique_ptr<GameObject> object);
@@ -111,7 +112,9 @@ private:
     void TearDown(GameObject* object);  // OnDisable/OnDestroy for a subtree
     void DestroyNow(GameObject* object);
     void DestroyComponentNow(Component* c);
-    bool StepRoutine(RoutineEntry& e, bool endOfFrame);
+    bool StepRoutine(size_t index, bool endOfFrame);
+    void StopEntry(RoutineEntry& e);
+    void RunRoutinePhase(bool endOfFrame);
 
     static World* current_;
     std::vector<std::unique_ptr<GameObject>> roots_;
@@ -126,6 +129,7 @@ private:
     std::vector<ObjectId> destroyComponents_;
     std::vector<RoutineEntry> routines_;
     RoutineId nextRoutineId_ = 1;
+    std::vector<RoutineId> runningRoutines_;  // resumed right now, innermost last
     int pendingScene_ = -1;
     int activeScene_ = -1;
     std::string activeSceneName_;
