@@ -25,6 +25,7 @@ class GameObject;
 
 class Board;
 class FooterButton;
+class CreateManager;
 class LibraryItem;
 struct LItem;
 
@@ -62,6 +63,7 @@ public:
     engine::GameObject* nowork = nullptr;
     engine::GameObject* createListItems = nullptr;  // the create tab's list view
     engine::GameObject* createScreen = nullptr;     // the create tab's editor view
+    CreateManager* createManager = nullptr;         // the editor on createScreen
     engine::GameObject* downloadingItemsTr = nullptr;  // hidden holder of loading server cells
     LibraryItem* firstItem = nullptr;
     int column = 2;
@@ -120,6 +122,10 @@ public:
     void UpdateGridUI();
     void OnMyWorkClick();
     void OnCreateTabClick();
+    // Create tab: pick a photo and open it in the editor (src/catalogue/CreateFlow.cpp).
+    void OnCreateButtonClick();
+    void PickImage(int maxSize);
+    void OnBackFromCreateScreen();
     void AddItemToHome(const LItem& lItem, bool isDownloading);
     int GetCountColorImages(Tamsel::Map::LevelKey levelKey) const;
 

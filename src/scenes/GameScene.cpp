@@ -56,6 +56,7 @@
 #include "map/ProgressImageSlider.h"
 #include "map/ProgressSlider.h"
 #include "scenes/BoardSetup.h"
+#include "scenes/CreateScene.h"
 #include "scenes/HomeSetup.h"
 #include "scenes/EconomySetup.h"
 #include "scenes/LoopSetup.h"
@@ -280,6 +281,12 @@ void BuildGameScene(engine::World&) {
     GameObject* mainScreenObjects = GameObject::Create("mainScreenObjects");
     mainScreenObjects->SetActive(false);
     HomeSetupResult home = BuildHome(flow);
+    // The create tab's editor, and its "new picture" cell that starts it.
+    BuildCreateScreen(home.createTab, flow);
+    if (home.createButton)
+        home.createButton->onClick.Add([] {
+            if (GameController::instance) GameController::instance->OnCreateButtonClick();
+        });
     Main main = BuildMain();
     main.canvas->SetActive(false);
 

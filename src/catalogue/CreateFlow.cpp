@@ -1,0 +1,66 @@
+// The create tab's side of the game flow: ask the gallery picker for a
+// photo and open it in the editor.
+#include <string>
+
+#include "catalogue/CreateManager.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "feedback/Sound.h"
+#include "framework/Timer.h"
+#include "framework/Toast.h"
+#include "game/GameController.h"
+
+namespace {
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void CouldNotLoad(const std::string& path, const std::string& why) {
+    engine::Log::Warning("Couldn't load texture from " + path + (why.empty() ? "" : ": " + why));
+    Toast::ShowMessage("Couldn't load texture", 1.5f);
+}
+
+void OnImagePicked(GameController& flow, const std::string& path) {
+    engine::Log::Info("Image path: " + path);
+    if (path.empty()) return;  // cancelled
+    engine::ImageResult decoded = engine::LoadImageFile(path);
+    if (!decoded.ok) {
+        CouldNotLoad(path, decoded.error);
+        return;
+    }
+    auto texture = engine::Texture::FromImage(std::move(decoded.image));
+    SetShown(flow.createListItems, false);
+    SetShown(flow.createScreen, true);  // the editor resets as it is enabled
+    if (!flow.createManager || !flow.createManager->LoadImage(texture)) {
+        SetShown(flow.createScreen, false);
+        SetShown(flow.createListItems, true);
+        CouldNotLoad(path, flow.createManager ? "the photo cannot be reduced to the frame" : "no editor");
+    }
+}
+
+}  // namespace
+
+void GameController::OnCreateButtonClick() {
+    Sound::PlayButton(Sound::Button::Default);
+    Timer::Schedule(this, 0, [this] { PickImage(-1); });
+}
+
+// maxSize -1: no limit of its own; the decoder's limits still apply.
+void GameController::PickImage(int /*maxSize*/) {
+    engine::Ref<GameController> self(this);
+    const engine::PickerPermission permission =
+        engine::GalleryPicker::Pick("Select a PNG image", "image/png", [self](const std::string& path) {
+            // The scene may have gone while the dialog was open.
+            if (GameController* flow = self.Get()) OnImagePicked(*flow, path);
+        });
+    engine::Log::Info("Permission result: " + std::string(engine::ToString(permission)));
+}
+
+void GameController::OnBackFromCreateScreen() {
+    SetShown(createListItems, true);
+    SetShown(createScreen, false);
+}
