@@ -5,8 +5,8 @@
 //                            drawing is not part of it)
 //   bomb_select_100x100_us   AddBombTiles and the tile matching for one bomb in
 //                            the middle of a 100 x 100 picture, every tile
-//                            unpainted (the lookup grid made by the first
-//                            bomb of a load is reported as first_call_us)
+//                            unpainted (the first bomb after the load is
+//                            also reported, as first_call_us)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -168,6 +168,10 @@ void Board::LoadUncompleteGame() {
 
     board_rules::ColorNumbering numbering;
     tiles.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
+    // The bomb finds its tiles by pixel: the grid fills as the tiles are placed.
+    bombGrid_.assign(static_cast<size_t>(size) * static_cast<size_t>(size), nullptr);
+    bombGridStamp_.assign(bombGrid_.size(), 0);
+    bombStamp_ = 0;
     int index = 0;
     for (int x = 0; x < size; ++x) {
         for (int y = 0; y < size; ++y) {
@@ -209,6 +213,7 @@ void Board::LoadUncompleteGame() {
             tile->y = y;
             tile->index = index;
             tiles.push_back(tile);
+            bombGrid_[static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y)] = tile;
 
             const int number = numbering.NumberOf(p);
             tile->number = number;

@@ -175,8 +175,8 @@ private:
     uint32_t boosterLoad_ = 0;
     bool bucketRunning_ = false;
     bool bombRunning_ = false;
-    // Tiles by pixel (x * size + y) for the bomb's candidate lookup, made at
-    // the first bomb of a load; stamps mark cells matched by the current bomb.
+    // Tiles by pixel (x * size + y) for the bomb's candidate lookup, filled by
+    // the load; stamps mark cells matched by the current bomb.
     std::vector<Tile*> bombGrid_;
     std::vector<uint32_t> bombGridStamp_;
     uint32_t bombStamp_ = 0;
