@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Maps/Level.h"
+#include "board/Tile.h"
 #include "camera/Zoom.h"
 #include "economy/DailyController.h"
 #include "economy/GameRateWindow.h"
@@ -132,15 +133,17 @@ void SetUpSound(GameObject* controllers) {
 GameObject* MakePaintEffect(GameObject* parent) {
     GameObject* object = GameObject::Create("PaintEffect", parent);
     object->layer = kEffectsLayer;
+    // In tiles: a few chips of the tile's colour jump out and fall.
+    constexpr float tile = Tile::size;
     auto* burst = object->AddComponent<engine::ParticleBurst>();
     burst->count = 8;
-    burst->minSpeed = 1.2f;
-    burst->maxSpeed = 2.8f;
-    burst->minLifetime = 0.3f;
-    burst->maxLifetime = 0.6f;
-    burst->startSize = 0.32f;
-    burst->endSize = 0.04f;
-    burst->gravity = {0, -4};
+    burst->minSpeed = 4 * tile;
+    burst->maxSpeed = 10 * tile;
+    burst->minLifetime = 0.25f;
+    burst->maxLifetime = 0.5f;
+    burst->startSize = 0.5f * tile;
+    burst->endSize = 0.05f * tile;
+    burst->gravity = {0, -30 * tile};
     burst->sortingOrder = 10;
     return object;
 }
