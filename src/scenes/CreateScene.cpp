@@ -11,7 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
-#include "feedback/Sound.h"
+#include "feedback/MyButton.h"
 #include "game/GameController.h"
 #include "scenes/UiArt.h"
 
@@ -58,7 +58,7 @@ engine::Button* PushButton(const std::string& name, GameObject* parent, const st
         auto* textRt = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {0, 0});
         ui_art::Label(textRt->gameObject(), label, fontSize, Color::White());
     }
-    button->onClick.Add([] { Sound::PlayButton(Sound::Button::Default); });
+    MyButton::AddTo(button);
     return button;
 }
 
@@ -143,8 +143,8 @@ GameObject* BuildCreateScreen(GameObject* createTab, GameController* flow) {
     auto* backImage = ui_art::Image(backRt->gameObject(), ui_art::Sprite("button_back.png"));
     auto* back = backRt->gameObject()->AddComponent<engine::Button>();
     back->targetGraphic = backImage;
+    MyButton::AddTo(back);
     back->onClick.Add([] {
-        Sound::PlayButton(Sound::Button::Default);
         if (GameController::instance) GameController::instance->OnBackFromCreateScreen();
     });
     auto* titleRt = ui_art::Rect("Title", top->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-240, 0});
