@@ -4,6 +4,7 @@
 
 #include "economy/GoldController.h"
 #include "economy/RewardWindow.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -32,6 +33,9 @@ void BuyComponent::SetData(const BuyData& buyData) {
         if (!adButton) return;
         auto* ads = AdManager::HasInstance() ? AdManager::Instance() : nullptr;
         adButton->interactable = ads && ads->CanShowReward();
+        // The whole button, icon and label too, fades while it cannot be tapped.
+        if (auto* group = adButton->gameObject()->GetComponent<engine::CanvasGroup>())
+            group->alpha = adButton->interactable ? 1.0f : 0.5f;
         engine::Button* button = adButton;
         adButton->onClick.Add([offer, button] {
             if (auto* window = RewardWindow::Instance()) window->ClickBuyButton(offer);

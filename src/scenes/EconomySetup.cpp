@@ -129,6 +129,9 @@ BuyComponent* MakeBuyRow(GameObject* panel, int index) {
     buy->countBoosterText->alignment = engine::TextAnchor::MiddleLeft;
 
     buy->adButton = MakeOfferButton(row, "adButton", "button_pink.png", "icon_advert.png", "Free", nullptr);
+    // Faded as a whole by its group while no advert is ready, not tinted.
+    buy->adButton->gameObject()->AddComponent<engine::CanvasGroup>();
+    buy->adButton->colors.disabledColor = Color::White();
     buy->goldButton =
         MakeOfferButton(row, "goldButton", "button_orange.png", "icon_gold.png", "0", &buy->goldText);
     buy->bucketIcon = ui_art::Sprite("icon_bucket.png");

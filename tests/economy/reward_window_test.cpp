@@ -1,6 +1,7 @@
 // The booster window: opening and closing slides, the offer rows, buying
 // with gold and with a rewarded advert.
 #include "EconomyFixture.h"
+#include "engine/ui/Canvas.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ TEST_F(RewardWindowTest, AnAdvertNotReadyAtOpeningCannotBeTappedAndOneGoneSinceO
     SetSetting("ads_reward_ready", "0");
     OpenByTap(kBombButton);
     EXPECT_FALSE(RowComponent(1)->adButton->interactable);
+    EXPECT_EQ(RowComponent(1)->adButton->gameObject()->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
     Click(Row(1) + "/adButton");
     EXPECT_TRUE(Window()->IsOpen());
     Window()->CloseWindow();
@@ -160,6 +162,7 @@ TEST_F(RewardWindowTest, AnAdvertNotReadyAtOpeningCannotBeTappedAndOneGoneSinceO
     SetSetting("ads_reward_ready", "1");
     OpenByTap(kBombButton);
     EXPECT_TRUE(RowComponent(1)->adButton->interactable);
+    EXPECT_EQ(RowComponent(1)->adButton->gameObject()->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
     SetSetting("ads_reward_ready", "0");  // the advert went away meanwhile
     Click(Row(1) + "/adButton");
     EXPECT_FALSE(Window()->IsOpen());
