@@ -56,11 +56,12 @@
 #include "map/ProgressImageSlider.h"
 #include "map/ProgressSlider.h"
 #include "scenes/BoardSetup.h"
-#include "scenes/CreateScene.h"
 #include "scenes/HomeSetup.h"
 #include "scenes/EconomySetup.h"
+#include "scenes/CreateScene.h"
 #include "scenes/LoopSetup.h"
 #include "scenes/Scenes.h"
+#include "scenes/ToastSetup.h"
 #include "scenes/UiArt.h"
 #include "services/FirebaseController.h"
 
@@ -327,6 +328,7 @@ void BuildGameScene(engine::World&) {
     }
     BuildEconomy(flow, cams.mainCam);
     BuildLoop(flow, main.canvas);
+    BuildToast();
 }
 
 }  // namespace scenes
