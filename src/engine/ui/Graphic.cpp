@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <cmath>
+
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
@@ -27,8 +29,15 @@ void UIDrawContext::AddQuad(const Texture* tex, const Vec2 local[4], Rect uv, Co
     int base = static_cast<int>(colors_.size());
     const float us[4] = {uv.x, uv.x + uv.w, uv.x + uv.w, uv.x};
     const float vs[4] = {uv.y, uv.y, uv.y + uv.h, uv.y + uv.h};
+    // Upright quads land on whole pixels: neighbouring slices of a nine-slice
+    // then share exact edges at any canvas scale (no seams, no overlaps).
+    const bool upright = localToScreen.b == 0 && localToScreen.c == 0;
     for (int i = 0; i < 4; ++i) {
         Vec3 p = localToScreen.Apply(local[i]);
+        if (upright) {
+            p.x = std::round(p.x);
+            p.y = std::round(p.y);
+        }
         xy_.push_back(p.x);
         xy_.push_back(p.y);
         uv_.push_back(us[i]);
