@@ -36,6 +36,7 @@
 #include "game/GameController.h"
 #include "game/GameState.h"
 #include "scenes/Scenes.h"
+#include "BenchApp.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -46,9 +47,7 @@ constexpr int kColours = 24;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-struct Picture {
-    std::shared_ptr<engine::Sprite> color, gray;
-};
+using bench::Picture;
 
 // n x n, every pixel a tile, `colours` colours in stripes of pixels.
 Picture MakeFullPicture(int n, int colours) {
@@ -71,44 +70,16 @@ const Picture& BigPicture() {
     return p;
 }
 
-// The real game scene, headless at 720 x 1280, with its own data folder.
-class GameScene {
+// The real game scene with the board helpers the figures use.
+class GameScene : public bench::BenchApp {
 public:
-    GameScene() {
-        char tmpl[] = "/tmp/board_bench_XXXXXX";
-        dataDir_ = mkdtemp(tmpl);
-        RegisterGameScenes();
-        engine::AppOptions o;
-        o.headless = true;
-        o.dataDir = dataDir_;
-        o.firstScene = 1;
-        o.fixedDt = 1.0f / 60.0f;
-        std::string why;
-        if (!app.Init(o, &why)) {
-            std::fprintf(stderr, "game scene: %s\n", why.c_str());
-            std::abort();
-        }
-        Frames(3);
-    }
-    ~GameScene() {
-        app.Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app.Frame();
-    }
+    GameScene() : BenchApp("board_bench") {}
     static void Select(const Picture& p) {
         GameState::colorImage = p.color;
         GameState::grayImage = p.gray;
         GameState::libraryItemName = "Room_1_1";
     }
-    // As the game flow opens a picture; the board loads as it is shown.
-    void Open(const Picture& p) {
-        Select(p);
-        GameController::instance->GotoMainScreen();
-        Frames(3);
-    }
+    void Open(const Picture& p) { bench::OpenOnBoard(*this, p); }
     void Leave() {
         GameController::instance->OnMainBackClick(false);
         Frames(1);
@@ -116,11 +87,6 @@ public:
     engine::GameObject* Screen() { return GameController::instance->mainScreenObjects; }
     Board* board() { return Board::Instance(); }
     engine::Camera* Cam() { return board()->boardCam; }
-
-    engine::App app;
-
-private:
-    std::string dataDir_;
 };
 
 void BM_board_load_100x100_ms(benchmark::State& state) {

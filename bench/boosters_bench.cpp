@@ -26,14 +26,13 @@
 #include "game/GameController.h"
 #include "game/GameState.h"
 #include "scenes/Scenes.h"
+#include "BenchApp.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Picture {
-    std::shared_ptr<engine::Sprite> color, gray;
-};
+using bench::Picture;
 
 // n x n, every pixel a tile; the first `first` tiles (column by column) of one
 // colour, the others of a second one.
@@ -51,40 +50,11 @@ Picture MakePicture(int n, int first) {
     return {engine::Sprite::Create(color), engine::Sprite::Create(gray)};
 }
 
-// The real game scene, headless at 720 x 1280, with its own data folder.
-class Scene {
+// The real game scene with the picture reload the figures need.
+class Scene : public bench::BenchApp {
 public:
-    Scene() {
-        char tmpl[] = "/tmp/boosters_bench_XXXXXX";
-        dataDir_ = mkdtemp(tmpl);
-        RegisterGameScenes();
-        engine::AppOptions o;
-        o.headless = true;
-        o.dataDir = dataDir_;
-        o.firstScene = 1;
-        o.fixedDt = 1.0f / 60.0f;
-        std::string why;
-        if (!app.Init(o, &why)) {
-            std::fprintf(stderr, "game scene: %s\n", why.c_str());
-            std::abort();
-        }
-        Frames(3);
-    }
-    ~Scene() {
-        app.Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) app.Frame();
-    }
-    void Open(const Picture& p) {
-        GameState::colorImage = p.color;
-        GameState::grayImage = p.gray;
-        GameState::libraryItemName = "Room_1_1";
-        GameController::instance->GotoMainScreen();
-        Frames(3);
-    }
+    Scene() : BenchApp("boosters_bench") {}
+    void Open(const Picture& p) { bench::OpenOnBoard(*this, p); }
     // The same picture again, unpainted (the board reloads while it stays shown).
     void Reload() {
         board()->DeleteProgress();
@@ -92,11 +62,6 @@ public:
         Frames(2);
     }
     Board* board() { return Board::Instance(); }
-
-    engine::App app;
-
-private:
-    std::string dataDir_;
 };
 
 void BM_bucket_10k_cpu(benchmark::State& state) {

@@ -20,6 +20,7 @@
 #include "framework/CUtils.h"
 #include "game/GameController.h"
 #include "scenes/Scenes.h"
+#include "BenchApp.h"
 
 namespace {
 
@@ -53,21 +54,8 @@ LevelSpritesData MakeLevel() {
 }
 
 void BM_home_grid_build_ms(benchmark::State& state) {
-    char tmpl[] = "/tmp/catalogue_bench_XXXXXX";
-    const std::string dataDir = mkdtemp(tmpl);
-    RegisterGameScenes();
-    engine::App app;
-    engine::AppOptions o;
-    o.headless = true;
-    o.dataDir = dataDir;
-    o.firstScene = 1;
-    o.fixedDt = 1.0f / 60.0f;
-    std::string why;
-    if (!app.Init(o, &why)) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    for (int i = 0; i < 3; ++i) app.Frame();
+    bench::BenchApp b("catalogue_bench");
+    engine::App& app = b.app;
 
     GameController* flow = GameController::instance;
     flow->levelsSpriteData = {MakeLevel()};
@@ -95,9 +83,6 @@ void BM_home_grid_build_ms(benchmark::State& state) {
         if (flow->allItems.size() != kPictures) state.SkipWithError("the grid lost pictures");
     }
     state.counters["cells"] = static_cast<double>(flow->gridLayout->ChildCount());
-    app.Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_home_grid_build_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 

@@ -33,6 +33,7 @@
 #include "engine/ui/Slider.h"
 #include "map/MapController.h"
 #include "scenes/CreateScene.h"
+#include "BenchApp.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -93,21 +94,9 @@ const std::vector<std::uint8_t>& BigPhoto() {
 }
 
 // The headless app with nothing but a canvas holding the editor.
-class Editor {
+class Editor : public bench::BenchApp {
 public:
-    Editor() {
-        char tmpl[] = "/tmp/photo_bench_XXXXXX";
-        dataDir_ = mkdtemp(tmpl);
-        engine::AppOptions o;
-        o.headless = true;
-        o.dataDir = dataDir_;
-        o.loadFirstScene = false;
-        o.fixedDt = 1.0f / 60.0f;
-        std::string why;
-        if (!app.Init(o, &why)) {
-            std::fprintf(stderr, "photo bench: %s\n", why.c_str());
-            std::abort();
-        }
+    Editor() : BenchApp("photo_bench", false) {
         // The new picture's name comes from the map's current level.
         engine::GameObject::Create("Controllers")->AddComponent<Tamsel::Map::MapController>();
         auto* canvasRt = engine::RectTransform::Create("canvas", nullptr);
@@ -119,18 +108,9 @@ public:
         manager = screen->GetComponent<CreateManager>();
         app.Frame();
     }
-    ~Editor() {
-        app.Shutdown();
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
 
-    engine::App app;
     engine::GameObject* screen = nullptr;
     CreateManager* manager = nullptr;
-
-private:
-    std::string dataDir_;
 };
 
 void BM_photo_import_3000x4000(benchmark::State& state) {
