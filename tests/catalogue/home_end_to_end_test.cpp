@@ -3,12 +3,12 @@
 // picture paid for, a server picture from the local server that is still
 // there offline, and the three tabs at 540 x 960 and 1280 x 720. Scripts and
 // screenshots are kept in <build>/catalogue_e2e/.
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 
+#include "support/GameBinary.h"
 #include "CatalogueFixture.h"
 #include "engine/ui/RectTransform.h"
 
@@ -37,14 +37,9 @@ double MeanDifference(const engine::Image& a, const engine::Image& b) {
 
 // Runs the game binary on a data folder; its output when it fails.
 int RunBinary(const std::string& dataDir, const std::string& script, const std::string& extra, std::string* out) {
-    const std::string cmd = std::string(PR_GAME_EXE) + " --headless --data-dir " + dataDir + " --script " + script +
-                            " " + extra + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out->append(buf, n);
-    const int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    GameRun run = RunGameBinary("--headless --data-dir " + dataDir + " --script " + script + " " + extra);
+    out->append(run.output);
+    return run.status;
 }
 
 std::string WriteScript(const std::string& name, const std::string& text) {

@@ -3,10 +3,10 @@
 // back home, listed in the create tab, from where it opens again. The script
 // and its screenshots are kept in <build>/photo_to_picture/. It runs in the
 // test's app and, when the game binary is built, through the binary too.
-#include <sys/wait.h>
 
 #include <cstdio>
 
+#include "support/GameBinary.h"
 #include "CreateFixture.h"
 #include "engine/assets/Image.h"
 
@@ -115,16 +115,9 @@ TEST_F(PhotoToPictureTest, TheGameBinaryRunsTheSameScript) {
     const std::string out = std::string(PR_BINARY_DIR) + "/photo_to_picture/binary";
     MakeScript(out, Photo());
     const std::string runData = dataDir + "/run";
-    const std::string cmd = std::string(PR_GAME_EXE) + " --headless --data-dir " + runData + " --script " + out +
-                            "/photo_to_picture.script 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string output;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("Image path: "), std::string::npos) << output;
+    const GameRun run = RunGameBinary("--headless --data-dir " + runData + " --script " + out + "/photo_to_picture.script");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("Image path: "), std::string::npos) << run.output;
 
     engine::PrefStore prefs;
     ASSERT_TRUE(prefs.Open(runData + "/prefs.sqlite"));

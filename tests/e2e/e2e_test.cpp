@@ -1,34 +1,15 @@
 // The real binary, driven by scripts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/assets/Image.h"
+#include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& args) {
-    std::string cmd = std::string(PR_GAME_EXE) + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 class E2E : public ::testing::Test {
 protected:
@@ -52,7 +33,7 @@ protected:
 
 TEST_F(E2E, WaitScreenshotQuitWritesAFullSizePicture) {
     std::string shot = (dir / "out/home.png").string();
-    RunResult r = RunGame(Common() + " --script " + Script("wait 0.5\nscreenshot " + shot + "\nquit\n"));
+    GameRun r = RunGameBinary(Common() + " --script " + Script("wait 0.5\nscreenshot " + shot + "\nquit\n"));
     ASSERT_EQ(r.status, 0) << r.output;
     engine::ImageResult img = engine::LoadImageFile(shot);
     ASSERT_TRUE(img.ok) << img.error;
@@ -60,7 +41,7 @@ TEST_F(E2E, WaitScreenshotQuitWritesAFullSizePicture) {
     EXPECT_EQ(img.image.Height(), 1280);
 
     std::string small = (dir / "out/small.png").string();
-    r = RunGame(Common() + " --size 540x960 --script " + Script("screenshot " + small + "\nquit\n"));
+    r = RunGameBinary(Common() + " --size 540x960 --script " + Script("screenshot " + small + "\nquit\n"));
     ASSERT_EQ(r.status, 0) << r.output;
     img = engine::LoadImageFile(small);
     ASSERT_TRUE(img.ok);
@@ -79,14 +60,14 @@ TEST_F(E2E, BadInputStopsWithStatusTwoAndSaysWhy) {
         {"--bogus", "Unknown option '--bogus'"},
     };
     for (const Case& c : cases) {
-        RunResult r = RunGame(Common() + " " + c.args);
+        GameRun r = RunGameBinary(Common() + " " + c.args);
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
 }
 
 TEST_F(E2E, WithoutADisplayTheWindowedRunPointsToHeadless) {
-    RunResult r = RunGame("--data-dir " + (dir / "data").string() + " </dev/null");
+    GameRun r = RunGameBinary("--data-dir " + (dir / "data").string() + " </dev/null");
     // Only meaningful where no display is set, as on CI.
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
     EXPECT_EQ(r.status, 1);

@@ -4,13 +4,13 @@
 // The script is made from the picture itself (tile positions at full view)
 // and kept with its screenshots in <build>/booster_run/. It runs in the
 // test's app, checked step by step, and through the game binary when built.
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "support/GameBinary.h"
 #include "EconomyFixture.h"
 #include "engine/assets/Image.h"
 
@@ -182,15 +182,8 @@ TEST_F(BoosterRunTest, TheGameBinaryRunsTheSameScript) {
     const std::string out = std::string(PR_BINARY_DIR) + "/booster_run/binary";
     const std::string runData = dataDir + "/run";
     Plan plan = Prepare(out, runData);
-    const std::string cmd = std::string(PR_GAME_EXE) + " --headless --data-dir " + runData + " --script " + out +
-                            "/booster_run.script 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string output;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const GameRun run = RunGameBinary("--headless --data-dir " + runData + " --script " + out + "/booster_run.script");
+    ASSERT_EQ(run.status, 0) << run.output;
 
     engine::PrefStore prefs;
     ASSERT_TRUE(prefs.Open(runData + "/prefs.sqlite"));

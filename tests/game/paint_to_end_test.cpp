@@ -4,13 +4,13 @@
 // from the picture itself (tile positions at full view on a 720 x 1280
 // screen) and kept with its screenshots in <build>/paint_to_end/. It runs in
 // the test's app and, when the game binary is built, through the binary too.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "support/GameBinary.h"
 #include "GameSceneFixture.h"
 #include "engine/assets/Image.h"
 #include "engine/storage/DataFolder.h"
@@ -194,15 +194,8 @@ TEST_F(PaintToEndTest, TheGameBinaryRunsTheSameScript) {
     const std::string out = std::string(PR_BINARY_DIR) + "/paint_to_end/binary";
     Plan plan = Prepare(out);
     const std::string runData = dataDir + "/run";
-    const std::string cmd = std::string(PR_GAME_EXE) + " --headless --data-dir " + runData + " --script " + out +
-                            "/paint_room1_1.script 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string output;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const GameRun run = RunGameBinary("--headless --data-dir " + runData + " --script " + out + "/paint_room1_1.script");
+    ASSERT_EQ(run.status, 0) << run.output;
 
     engine::PrefStore prefs;
     ASSERT_TRUE(prefs.Open(runData + "/prefs.sqlite"));

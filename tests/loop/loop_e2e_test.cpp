@@ -5,11 +5,11 @@
 // (tile positions at full view on a 720 x 1280 screen) and kept with its
 // screenshots in <build>/loop_e2e/. It runs in the test's app and, when the
 // game binary is built, through the binary too.
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <sstream>
 
+#include "support/GameBinary.h"
 #include "LoopFixture.h"
 #include "engine/assets/Image.h"
 
@@ -136,15 +136,9 @@ TEST_F(LoopEndToEnd, TheGameBinaryRunsTheSameScript) {
         ASSERT_TRUE(seed.Open(runData + "/prefs.sqlite"));
         SeedTwelveFinished(seed);
     }
-    const std::string cmd = std::string(PR_GAME_EXE) + " --headless --data-dir " + runData + " --script " +
-                            plan.out + "/loop_room1_1.script 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string output;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const GameRun run = RunGameBinary("--headless --data-dir " + runData + " --script " +
+                                      plan.out + "/loop_room1_1.script");
+    ASSERT_EQ(run.status, 0) << run.output;
 
     engine::PrefStore prefs;
     ASSERT_TRUE(prefs.Open(runData + "/prefs.sqlite"));
