@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/BoardAds.h"
+#include "framework/CUtils.h"
 #include "board/BoardRules.h"
 #include "board/BottomButtons.h"
 #include "board/NumberButton.h"
@@ -150,8 +150,8 @@ void Board::EnableStep() {
         if (auto* b = BombController::Instance()) b->ShowBombButton();
         LoadUncompleteGame();
     }
-    board_ads::ShowInterstitialAd();
-    board_ads::ShowBannerAd();
+    CUtils::ShowInterstitialAd();
+    CUtils::ShowBannerAd();
 }
 
 GameObject* Board::TileGroup(size_t index) {
@@ -316,7 +316,7 @@ void Board::LoadCompleteGame() {
     const BottomInfo info = GetBottomInfo();
     if (bottomButtons) bottomButtons->LoadButtons(colors, info);
 
-    board_ads::ShowInterstitialAd();
+    CUtils::ShowInterstitialAd();
 
     if (completeArt) {
         completeArt->SetActive(true);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "board/BoardAds.h"
+#include "framework/CUtils.h"
 #include "catalogue/FooterButton.h"
 #include "catalogue/LibraryItem.h"
 #include "engine/core/GameObject.h"
@@ -156,7 +156,7 @@ void GameController::OnTabClick(int tabIndex) {
     SetFooterActive(tabIndex);
     DoTab(tabIndex);
     Sound::PlayButton(Sound::Button::Default);
-    board_ads::ShowInterstitialAd();
+    CUtils::ShowInterstitialAd();
 }
 
 void GameController::SetFooterActive(int footerIndex) {
