@@ -17,9 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#if __has_include("engine/platform/Platform.h")
 #include "engine/platform/Platform.h"
-#endif
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -48,12 +46,6 @@ namespace {
 constexpr size_t kTileGroupSize = 64;
 constexpr char kMyWorkKey[] = "mywork_items";
 constexpr char kVibrationKey[] = "vibration_enabled";
-
-void Vibrate() {
-#if __has_include("engine/platform/Platform.h")
-    engine::Platform::Vibrate();
-#endif
-}
 
 }  // namespace
 
@@ -556,7 +548,7 @@ void Board::PaintErrorTile(Tile* tile) {
 }
 
 void Board::VibrateOnError() {
-    if (engine::Time::time - lastVibrateTime > 0.2f) Vibrate();
+    if (engine::Time::time - lastVibrateTime > 0.2f) engine::Platform::Vibrate();
     lastVibrateTime = engine::Time::time;
 }
 

@@ -14,18 +14,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#if __has_include("engine/tween/Tween.h")
-#include "engine/tween/Tween.h"
-#define PR_HAVE_TWEEN 1
-#endif
-#if __has_include("engine/audio/Audio.h")
 #include "engine/audio/Audio.h"
-#define PR_HAVE_AUDIO 1
-#endif
-#if __has_include("engine/platform/Platform.h")
 #include "engine/platform/Platform.h"
-#define PR_HAVE_PLATFORM 1
-#endif
+#include "engine/tween/Tween.h"
 
 namespace engine::hooks {
 
@@ -38,7 +29,6 @@ int g_pauseListener = 0;
 void InitModules(App& app, bool headless) {
     Input::Reset();
     if (auto* d = app.Device()) Input::SetScreenSize({static_cast<float>(d->Width()), static_cast<float>(d->Height())});
-#ifdef PR_HAVE_PLATFORM
     Platform::Init(headless);
     if (app.Window()) {
         Platform::SetWindow(app.Window());
@@ -46,8 +36,6 @@ void InitModules(App& app, bool headless) {
         float d = Platform::PixelDensity();
         Input::SetWindowScale({d, d});
     }
-#endif
-#ifdef PR_HAVE_TWEEN
     // UI graphics fade like renderers (ui does not depend on tween).
     if (!g_fadeHook)
         g_fadeHook = Tweens::RegisterFadeHook({[](Component* c, float* a) {
@@ -56,37 +44,22 @@ void InitModules(App& app, bool headless) {
                                                    return g != nullptr;
                                                },
                                                [](Component* c, float a) { static_cast<Graphic*>(c)->color.a = a; }});
-#endif
-#ifdef PR_HAVE_AUDIO
     Audio::Init(headless);
-#if defined(PR_HAVE_PLATFORM)
     if (!g_pauseListener) g_pauseListener = Platform::PauseChanged().Add([](bool p) { Audio::SetPaused(p); });
-#endif
-#else
-    (void)headless;
-#endif
 }
 
 void ShutdownModules() {
-#ifdef PR_HAVE_PLATFORM
     if (g_pauseListener) Platform::PauseChanged().Remove(g_pauseListener);
     g_pauseListener = 0;
-#endif
-#ifdef PR_HAVE_AUDIO
     Audio::Shutdown();
-#endif
-#ifdef PR_HAVE_PLATFORM
     Platform::SetWindow(nullptr);
     Platform::Shutdown();
-#endif
     Input::Reset();
 }
 
 void BeginInputFrame() {
     Input::BeginFrame();
-#ifdef PR_HAVE_PLATFORM
     Platform::Update();
-#endif
 }
 
 void HandleSdlEvent(App& app, const SDL_Event* e) {
@@ -94,9 +67,7 @@ void HandleSdlEvent(App& app, const SDL_Event* e) {
     if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (auto* d = app.Device()) Input::SetScreenSize({static_cast<float>(d->Width()), static_cast<float>(d->Height())});
     }
-#ifdef PR_HAVE_PLATFORM
     Platform::HandleSdlEvent(*e, app.GetWorld());
-#endif
 }
 
 void DispatchPointer(App& app) {
@@ -111,19 +82,11 @@ void DispatchPointer(App& app) {
 }
 
 void TickTweens(World& world) {
-#ifdef PR_HAVE_TWEEN
     world.System<TweenSystem>().Tick();
-#else
-    (void)world;
-#endif
 }
 
 bool QuitRequested() {
-#ifdef PR_HAVE_PLATFORM
     return Platform::QuitRequested();
-#else
-    return false;
-#endif
 }
 
 bool IsKeyName(const std::string& name) { return KeyFromName(name) != Key::Unknown; }
@@ -145,11 +108,7 @@ void InjectTouch(int id, int phase, Vec2 screen) {
 }
 
 void AnswerPicker(const std::string& path) {
-#ifdef PR_HAVE_PLATFORM
     GalleryPicker::Answer(path);
-#else
-    Log::Warning("no gallery picker to answer with " + path);
-#endif
 }
 
 bool ScreenPointOfObject(World& world, const std::string& path, Vec2& out) {
