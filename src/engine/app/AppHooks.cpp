@@ -21,7 +21,6 @@
 namespace engine::hooks {
 
 namespace {
-bool g_mouseDown = false;
 int g_fadeHook = 0;
 int g_pauseListener = 0;
 }
@@ -94,7 +93,6 @@ bool IsKeyName(const std::string& name) { return KeyFromName(name) != Key::Unkno
 void InjectMouseMove(Vec2 screen) { Input::InjectMouseMove(screen); }
 
 void InjectMouseButton(bool down) {
-    g_mouseDown = down;
     Input::InjectMouseButton(0, down);
 }
 
