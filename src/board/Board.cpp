@@ -25,6 +25,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/tween/Tween.h"
+#include "export/PaintOrder.h"
 #include "engine/ui/RectTransform.h"
 #include "feedback/Sound.h"
 #include "framework/CUtils.h"
@@ -93,6 +94,7 @@ void Board::ClearState() {
     highlightQuadTiles_.clear();
     errorTiles.clear();
     tileStatus.clear();
+    paintOrder.clear();
 }
 
 void Board::EnableStep() {
@@ -119,6 +121,7 @@ void Board::EnableStep() {
         size = 0;
         progressPrefKey.clear();
         itemStatusPrefKey.clear();
+        paintOrderPrefKey.clear();
         isGameComplete = true;
         if (eventHandler) eventHandler->SetActive(false);
         return;
@@ -129,6 +132,7 @@ void Board::EnableStep() {
 
     progressPrefKey = "game_progress_" + GameState::libraryItemName;
     itemStatusPrefKey = "item_status_" + GameState::libraryItemName;
+    paintOrderPrefKey = paint_order::Key(GameState::libraryItemName);
 
     isGameComplete = prefs.GetString(itemStatusPrefKey) == "complete";
     if (eventHandler) eventHandler->SetActive(!isGameComplete);
@@ -225,6 +229,9 @@ void Board::LoadUncompleteGame() {
     }
     colors = numbering.Colors();
     if (numTiles.size() < colors.size() + 1) numTiles.resize(colors.size() + 1, -1);
+    // The painting order so far (painted tiles only, each once); room for the rest up front.
+    paintOrder = paint_order::Parse(prefs.GetString(paintOrderPrefKey), tiles.size(), &tileStatus);
+    paintOrder.reserve(tiles.size());
 
     mainObject = CreateMesh(1);
     coverObject = CreateMesh(0.95f);
@@ -417,6 +424,7 @@ void Board::PaintTile(Tile* tile) {
     hasTilePainted = true;
     const auto index = static_cast<size_t>(tile->index);
     if (index < tileStatus.size()) tileStatus[index] = 1;
+    if (index < tiles.size()) paintOrder.push_back(tile->index);
     const auto number = static_cast<size_t>(tile->number);
     if (number < numTiles.size()) numTiles[number] -= 1;
 
@@ -459,6 +467,7 @@ void Board::PaintTile(Tile* tile) {
 
         auto& prefs = CUtils::Prefs();
         prefs.SetString(itemStatusPrefKey, "complete");
+        prefs.SetString(paintOrderPrefKey, paint_order::Format(paintOrder));
         prefs.Save();
         UpdateMywork();
         if (GameController::instance) GameController::instance->OnComplete(0.3f, false);
@@ -517,6 +526,7 @@ void Board::SaveProgress() {
     prefs.SetString(itemStatusPrefKey, "painting");
     UpdateMywork();
     prefs.SetString(progressPrefKey, board_rules::BuildProgress(tileStatus));
+    prefs.SetString(paintOrderPrefKey, paint_order::Format(paintOrder));
     prefs.Save();
     SavePaintingImage();
 }
@@ -525,6 +535,7 @@ void Board::DeleteProgress() {
     auto& prefs = CUtils::Prefs();
     prefs.DeleteKey(itemStatusPrefKey);
     prefs.DeleteKey(progressPrefKey);
+    if (!paintOrderPrefKey.empty()) prefs.DeleteKey(paintOrderPrefKey);
     prefs.Save();
 }
 

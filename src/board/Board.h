@@ -70,6 +70,10 @@ public:
     std::vector<std::string> myWorkItem;
     std::string progressPrefKey;
     std::string itemStatusPrefKey;
+    // Tile indices in the order they were painted, kept for the time-lapse
+    // export under paintOrderPrefKey (format in export/PaintOrder.h).
+    std::vector<int> paintOrder;
+    std::string paintOrderPrefKey;
     bool isGameComplete = false;
     bool hasTilePainted = false;
     bool vibrationEnabled = false;

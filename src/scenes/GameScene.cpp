@@ -59,6 +59,7 @@
 #include "scenes/HomeSetup.h"
 #include "scenes/EconomySetup.h"
 #include "scenes/CreateScene.h"
+#include "scenes/KeepSetup.h"
 #include "scenes/LoopSetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/ToastSetup.h"
@@ -328,6 +329,7 @@ void BuildGameScene(engine::World&) {
     }
     BuildEconomy(flow, cams.mainCam);
     BuildLoop(flow, main.canvas);
+    BuildKeep(flow);
     BuildToast();
 }
 

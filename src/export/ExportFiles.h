@@ -1,0 +1,48 @@
+// Where exported pictures go and how they are written.
+//
+// The folder is the setting `pictures_dir` when set, else the user's
+// pictures folder (XDG_PICTURES_DIR in $XDG_CONFIG_HOME/user-dirs.dirs,
+// else ~/Pictures), with a "Pixel Rooms" folder inside. A file is written
+// under a temporary name and then linked to a free name, so an earlier file
+// is never replaced and a half-written file never shows under a real name.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace export_files {
+
+inline constexpr const char* kSubFolder = "Pixel Rooms";
+inline constexpr const char* kFolderSetting = "pictures_dir";
+
+// The user's pictures folder from these values (empty = unset). userDirs is
+// the text of user-dirs.dirs.
+std::string PicturesDirFrom(const std::string& home, const std::string& userDirs);
+// pictures_dir, or the user's pictures folder from the environment, plus the sub-folder.
+std::string ExportFolder();
+
+enum class Failure { None, NotWritable, DiskFull, Other };
+
+struct Written {
+    Failure failure = Failure::None;
+    std::string path;    // the file written
+    std::string detail;  // the system's reason, for the log
+    bool ok() const { return failure == Failure::None; }
+};
+
+// Writes bytes as folder/base + ext, or base + " (2)" + ext and so on when
+// that name is taken; creates the folder first.
+Written WriteNewFile(const std::string& folder, const std::string& base, const std::string& ext,
+                     std::span<const std::uint8_t> bytes);
+
+// The writes go through this function (the system's write by default), so a
+// full disk can be played out.
+using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
+void SetWriteFunction(WriteFunction write);
+
+// The path for a message: the home folder as "~", long paths shortened in the middle.
+std::string ShortPath(const std::string& path, size_t maxLength = 36);
+
+}  // namespace export_files

@@ -1,0 +1,110 @@
+#include "export/Exporter.h"
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "export/PaintOrder.h"
+#include "framework/CUtils.h"
+#include "framework/Toast.h"
+
+namespace picture_export {
+namespace {
+
+constexpr float kToastSeconds = 3.5f;
+
+const char* WhatOf(Kind kind) {
+    switch (kind) {
+        case Kind::Png: return "Picture";
+        case Kind::Sheet: return "Printable sheet";
+        case Kind::TimeLapse: return "Time-lapse";
+    }
+    return "File";
+}
+
+const char* SuffixOf(Kind kind) {
+    switch (kind) {
+        case Kind::Png: return ".png";
+        case Kind::Sheet: return " sheet.pdf";
+        case Kind::TimeLapse: return " time-lapse.gif";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string FileBase(const std::string& key) {
+    std::string out;
+    for (char c : key.substr(0, 80)) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                          c == '-' || c == '.';
+        out.push_back(keep ? c : '_');
+    }
+    while (!out.empty() && out.front() == '.') out.front() = '_';
+    return out.empty() ? "picture" : out;
+}
+
+Picture PictureOf(const std::string& key, const engine::Sprite* color, const engine::Sprite* gray) {
+    Picture p;
+    p.key = key;
+    if (color && color->texture) p.color = color->texture->Pixels();
+    if (gray && gray->texture) p.gray = gray->texture->Pixels();
+    if (!p.color.Empty()) {
+        const size_t tiles = ScanTiles(p.color).cells.size();
+        p.order = paint_order::Parse(CUtils::Prefs().GetString(paint_order::Key(key)), tiles);
+    }
+    return p;
+}
+
+Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
+    Outcome out;
+    if (picture.color.Empty()) {
+        out.message = "This picture cannot be saved";
+        engine::Log::Error("Export of " + picture.key + ": no picture");
+        return out;
+    }
+    if (kind == Kind::TimeLapse && picture.order.empty()) {
+        out.message = "No time-lapse: the painting order\nof this picture was not kept";
+        engine::Log::Info("Export of " + picture.key + ": no painting order");
+        return out;
+    }
+    Encoded encoded;
+    switch (kind) {
+        case Kind::Png:
+            encoded = EncodePng(picture.color,
+                                engine::Settings::GetInt("export_tile_pixels", kDefaultTilePixels));
+            break;
+        case Kind::Sheet: encoded = EncodeSheet(picture, PaperFromEnvironment()); break;
+        case Kind::TimeLapse: encoded = EncodeTimeLapse(picture); break;
+    }
+    if (!encoded.ok()) {
+        out.message = std::string(WhatOf(kind)) + " could not be made";
+        engine::Log::Error("Export of " + picture.key + ": " + encoded.error);
+        return out;
+    }
+
+    const export_files::Written w = export_files::WriteNewFile(folder, FileBase(picture.key), SuffixOf(kind),
+                                                               encoded.bytes);
+    const std::string where = export_files::ShortPath(folder);
+    switch (w.failure) {
+        case export_files::Failure::None:
+            out.ok = true;
+            out.path = w.path;
+            out.message = std::string(WhatOf(kind)) + " saved\nin " + where + "\nas " +
+                          export_files::ShortPath(w.path.substr(folder.size() + 1));
+            engine::Log::Info("Exported " + w.path);
+            return out;
+        case export_files::Failure::NotWritable: out.message = "Cannot save: this folder is not writable\n" + where; break;
+        case export_files::Failure::DiskFull: out.message = "Cannot save: the disk is full\n" + where; break;
+        case export_files::Failure::Other: out.message = "Cannot save the file in\n" + where; break;
+    }
+    engine::Log::Error("Export of " + picture.key + " failed: " + w.detail);
+    return out;
+}
+
+Outcome ExportAndTell(Kind kind, const Picture& picture) {
+    Outcome out = Export(kind, picture, export_files::ExportFolder());
+    Toast::ShowMessage(out.message, kToastSeconds);
+    return out;
+}
+
+}  // namespace picture_export
