@@ -21,11 +21,21 @@ const char* WhatOf(Kind kind) {
     return "File";
 }
 
-const char* SuffixOf(Kind kind) {
+// The word after the picture's name, and the extension.
+const char* WordOf(Kind kind) {
+    switch (kind) {
+        case Kind::Png: return "";
+        case Kind::Sheet: return " sheet";
+        case Kind::TimeLapse: return " time-lapse";
+    }
+    return "";
+}
+
+const char* ExtensionOf(Kind kind) {
     switch (kind) {
         case Kind::Png: return ".png";
-        case Kind::Sheet: return " sheet.pdf";
-        case Kind::TimeLapse: return " time-lapse.gif";
+        case Kind::Sheet: return ".pdf";
+        case Kind::TimeLapse: return ".gif";
     }
     return "";
 }
@@ -82,7 +92,7 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
         return out;
     }
 
-    const export_files::Written w = export_files::WriteNewFile(folder, FileBase(picture.key), SuffixOf(kind),
+    const export_files::Written w = export_files::WriteNewFile(folder, FileBase(picture.key) + WordOf(kind), ExtensionOf(kind),
                                                                encoded.bytes);
     const std::string where = export_files::ShortPath(folder);
     switch (w.failure) {
