@@ -78,7 +78,7 @@ void AddCellButton(LibraryItem* item) {
 void BuildWindow() {
     auto* canvasRt = engine::RectTransform::Create("canvasKeep", nullptr);
     GameObject* canvas = canvasRt->gameObject();
-    canvas->AddComponent<engine::Canvas>()->sortingOrder = 9;  // over both screens and the map
+    canvas->AddComponent<engine::Canvas>()->sortingOrder = 11;  // over both screens, the map and the gold counter
     auto* window = canvas->AddComponent<KeepWindow>();
 
     auto* backgroundRt = ui_art::Rect("background", canvas, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});

@@ -29,7 +29,6 @@ protected:
     }
     void TearDown() override {
         export_files::SetWriteFunction(nullptr);
-        engine::Settings::Set(export_files::kFolderSetting, "/nonexistent-test-pictures");
         LoopTest::TearDown();
     }
     std::string Folder() const { return pictures + "/Pixel Rooms"; }
