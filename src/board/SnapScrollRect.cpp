@@ -44,6 +44,12 @@ void SnapScrollRect::MoveToPage(int pageIndex) {
     lerp = true;
 }
 
+void SnapScrollRect::MoveToPosition(float position) {
+    index = FindNearest(position, points);
+    target = position;
+    lerp = true;
+}
+
 int SnapScrollRect::FindNearest(float position, const std::vector<float>& pagePoints) {
     int nearest = 0;
     float best = INFINITY;

@@ -28,6 +28,9 @@ public:
     void InitPoints(int count);
     void SetPage(int pageIndex);
     void MoveToPage(int pageIndex);
+    // Glides to a normalised position between the pages (keyboard paging);
+    // index becomes the nearest page.
+    void MoveToPosition(float position);
     // The first page with the strictly smallest distance to position.
     static int FindNearest(float position, const std::vector<float>& pagePoints);
 

@@ -2,7 +2,7 @@
 //
 //   Controllers            the class-wide services the flow, board and palette call
 //   GameController         GameController
-//   boardCam               Camera (tag MainCamera), MainCamera, CameraZoom
+//   boardCam               Camera (tag MainCamera), MainCamera, CameraZoom, KeyboardControls
 //     fixedCam             Camera kept at the board camera's size (effects layer)
 //   mainScreenObjects      hidden until a picture opens; Board (from BuildBoard)
 //   TilePool               tiles made in advance (from BuildBoard)
@@ -21,6 +21,7 @@
 #include "board/NumberButton.h"
 #include "board/SnapScrollRect.h"
 #include "camera/CameraZoom.h"
+#include "camera/KeyboardControls.h"
 #include "camera/MainCamera.h"
 #include "catalogue/LibraryItem.h"
 #include "economy/BombController.h"
@@ -304,6 +305,7 @@ void BuildGameScene(engine::World&) {
     BoardSetupResult board = BuildBoard(in);
     cams.mainCam->board = board.board;
     cams.mainCam->lessonBlock = main.lessonBlock;
+    cams.mainCam->gameObject()->AddComponent<KeyboardControls>()->board = board.board;
     cams.cameraZoom->lessonBlock = main.lessonBlock;
 
     flow->gameMaster = MakeGameMaster;

@@ -13,6 +13,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/WindowPlacement.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
@@ -105,10 +107,27 @@ bool App::Init(const AppOptions& options, std::string* error) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return fail(std::string("No display could be opened (") + SDL_GetError() + "). Run with --headless.");
         sdlVideo_ = true;
-        if (w <= 0 || h <= 0) { w = 540; h = 960; }
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // A size on the command line is taken as it is and not remembered;
+        // otherwise the window opens where the player left it.
+        const bool remembered = w <= 0 || h <= 0;
+        if (!options.dataDir.empty()) DataFolder::SetPath(options.dataDir);
+        const std::string placementFile = remembered ? DataFolder::FilePath("window.txt") : std::string();
+        WindowPlacement place;
+        if (remembered) place = ChooseWindowPlacement(UsableScreenAreas(), ReadWindowPlacement(placementFile));
+        const int x = remembered ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const int y = remembered ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        if (remembered) { w = place.w; h = place.h; }
+        window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (place.maximized ? SDL_WINDOW_MAXIMIZED : 0));
         if (!window_) return fail(std::string("Cannot open a window: ") + SDL_GetError() + ". Run with --headless.");
+        SDL_SetWindowMinimumSize(window_, std::min(w, kWindowMinW), std::min(h, kWindowMinH));
+        if (remembered) {
+            place.w = w;
+            place.h = h;
+            Platform::RememberWindowIn(placementFile, place);
+        }
+        Log::Info("window " + std::to_string(w) + "x" + std::to_string(h) + (place.maximized ? " maximised" : ""));
         device_ = RenderDevice::CreateForWindow(window_, true);
         if (!device_) return fail("cannot create a renderer for the window");
     }

@@ -65,12 +65,18 @@ void HandleSdlEvent(App& app, const SDL_Event* e) {
     Input::HandleSdlEvent(*e);
     if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         if (auto* d = app.Device()) Input::SetScreenSize({static_cast<float>(d->Width()), static_cast<float>(d->Height())});
+        // Moving to a screen of another density changes pixels per point.
+        if (app.Window()) {
+            float d = Platform::PixelDensity();
+            Input::SetWindowScale({d, d});
+        }
     }
     Platform::HandleSdlEvent(*e, app.GetWorld());
 }
 
 void DispatchPointer(App& app) {
     World& w = app.GetWorld();
+    if (Input::GetKeyDown(Key::F11)) Platform::ToggleFullscreen();
     if (auto* d = app.Device()) {
         Vec2 size{static_cast<float>(d->Width()), static_cast<float>(d->Height())};
         w.System<RenderSystem>().SetScreenSize(size);

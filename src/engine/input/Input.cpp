@@ -142,6 +142,9 @@ Key FromSdl(const SDL_Keysym& k) {
     SDL_Keycode c = k.sym;
     if (c >= SDLK_a && c <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (c - SDLK_a));
     if (c >= SDLK_0 && c <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (c - SDLK_0));
+    // The keypad's digits count as the number row's.
+    if (c >= SDLK_KP_1 && c <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Num1) + (c - SDLK_KP_1));
+    if (c == SDLK_KP_0) return Key::Num0;
     if (c >= SDLK_F1 && c <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (c - SDLK_F1));
     switch (c) {
         case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;

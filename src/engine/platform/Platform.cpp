@@ -35,6 +35,8 @@ struct State {
     Event<bool> pauseChanged;
     Event<int, int> resized;
     Spawner spawner;
+    std::string placementFile;
+    WindowPlacement normal;
 };
 
 State& S() {
@@ -146,9 +148,37 @@ SDL_Window* Platform::Window() { return S().window; }
 
 void Platform::DestroyWindow() {
     State& s = S();
+    if (s.window && !s.placementFile.empty()) {
+        WindowPlacement p = s.normal;
+        p.maximized = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (!WriteWindowPlacement(s.placementFile, p))
+            Log::Warning("platform: cannot remember the window in " + s.placementFile);
+        s.placementFile.clear();
+    }
     if (s.window && s.ownsWindow) SDL_DestroyWindow(s.window);
     s.window = nullptr;
     s.ownsWindow = false;
+}
+
+void Platform::RememberWindowIn(const std::string& path, const WindowPlacement& opened) {
+    S().placementFile = path;
+    S().normal = opened;
+    S().normal.maximized = false;
+}
+
+WindowPlacement Platform::NormalPlacement() { return S().normal; }
+
+void Platform::ToggleFullscreen() {
+    SDL_Window* w = S().window;
+    if (!w) return;
+    const bool on = !Fullscreen();
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("platform: fullscreen: ") + SDL_GetError());
+}
+
+bool Platform::Fullscreen() {
+    SDL_Window* w = S().window;
+    return w && (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 Vec2 Platform::WindowSize() {
@@ -210,6 +240,14 @@ bool Platform::HandleSdlEvent(const SDL_Event& e, World* world) {
             }
             return true;
         case SDL_WINDOWEVENT:
+            if ((e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+                s.window && SDL_GetWindowID(s.window) == e.window.windowID &&
+                !(SDL_GetWindowFlags(s.window) &
+                  (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED))) {
+                // What the window goes back to after maximised or fullscreen.
+                SDL_GetWindowPosition(s.window, &s.normal.x, &s.normal.y);
+                SDL_GetWindowSize(s.window, &s.normal.w, &s.normal.h);
+            }
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: s.focused = true; break;

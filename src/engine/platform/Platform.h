@@ -19,6 +19,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/platform/WindowPlacement.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -58,6 +59,15 @@ public:
     static void SetWindow(SDL_Window* window);
     static SDL_Window* Window();
     static void DestroyWindow();
+
+    // Writes the window's normal placement (see WindowPlacement.h) to path
+    // when the window goes; `opened` is how it was opened. Empty: forget.
+    static void RememberWindowIn(const std::string& path, const WindowPlacement& opened);
+    // The size and position the window has when neither maximised nor fullscreen.
+    static WindowPlacement NormalPlacement();
+    // Fullscreen on the window's screen (desktop resolution) and back.
+    static void ToggleFullscreen();
+    static bool Fullscreen();
 
     static Vec2 WindowSize();    // points
     static Vec2 DrawableSize();  // pixels
