@@ -172,8 +172,17 @@ void Platform::ToggleFullscreen() {
     SDL_Window* w = S().window;
     if (!w) return;
     const bool on = !Fullscreen();
-    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    const WindowPlacement normal = S().normal;
+    if (SDL_SetWindowFullscreen(w, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("platform: fullscreen: ") + SDL_GetError());
+        return;
+    }
+    // Not every window manager (or none) puts the window back by itself.
+    if (!on && normal.w > 0 && !(SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED)) {
+        SDL_SetWindowSize(w, normal.w, normal.h);
+        SDL_SetWindowPosition(w, normal.x, normal.y);
+        S().normal = normal;
+    }
 }
 
 bool Platform::Fullscreen() {

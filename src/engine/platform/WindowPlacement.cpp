@@ -40,8 +40,10 @@ WindowPlacement ChooseWindowPlacement(const std::vector<ScreenArea>& usable,
         // The screen under the window's centre, else the primary one.
         const ScreenArea* area = AreaAt(usable, saved->x + saved->w / 2, saved->y + saved->h / 2);
         const ScreenArea a = area ? *area : primary;
-        p.w = std::min(saved->w, a.w);
-        p.h = std::min(saved->h, a.h);
+        // Too large for that screen now: shrink, keeping the proportions.
+        const double f = std::min({1.0, static_cast<double>(a.w) / saved->w, static_cast<double>(a.h) / saved->h});
+        p.w = std::max(1, static_cast<int>(saved->w * f));
+        p.h = std::max(1, static_cast<int>(saved->h * f));
         p.x = std::clamp(saved->x, a.x, a.x + a.w - p.w);
         p.y = std::clamp(saved->y, a.y, a.y + a.h - p.h);
         p.maximized = saved->maximized;

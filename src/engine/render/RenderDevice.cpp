@@ -70,6 +70,9 @@ void RenderDevice::Resize(int width, int height) {
     if (window_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
+        // A grown window (maximised, fullscreen) keeps drawing into the old
+        // viewport with some drivers until it is set again.
+        if (w != width_ || h != height_) SDL_RenderSetViewport(renderer_, nullptr);
         width_ = w;
         height_ = h;
         return;

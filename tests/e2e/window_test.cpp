@@ -1,0 +1,124 @@
+// The game in a real window under a virtual X server: it opens fitted to the
+// screen, follows a resize, and opens at the player's size the next time
+// (shrunk onto a smaller screen). Skipped without xvfb-run and xdotool.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "engine/assets/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool OnPath(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct ShellRun {
+    int status = -1;
+    std::string output;
+};
+
+ShellRun Shell(const std::string& command) {
+    ShellRun r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// "window WxH" as the game reports it when the window opens.
+std::string OpenedSize(const std::string& output) {
+    std::smatch m;
+    static const std::regex re("window ([0-9]+x[0-9]+)");
+    return std::regex_search(output, m, re) ? m[1].str() : std::string("none");
+}
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "xvfb-run or xdotool missing";
+        dir = fs::temp_directory_path() / ("pr_window_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the game on a screen of that size for a few seconds; with
+    // resizeTo, the window is resized as a player would once it shows.
+    ShellRun Game(const std::string& screen, const std::string& data, const std::string& shot = "",
+             const std::string& resizeTo = "") {
+        const std::string script = (dir / "run.script").string();
+        std::ofstream(script) << "wait 2.5\n" << (shot.empty() ? "" : "screenshot " + shot + "\n") << "quit\n";
+        std::string inner = std::string(PR_GAME_EXE) + " --data-dir " + data + " --script " + script;
+        if (!resizeTo.empty())
+            inner += " & pid=\\$!; wid=\\$(xdotool search --sync --name 'Pixel Rooms' | head -1); sleep 0.3; "
+                     "xdotool windowsize \\$wid " + resizeTo + "; wait \\$pid";
+        // The display libraries keep a few allocations to the end of the process.
+        return Shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 " +
+                     screen + "x24' sh -c \"" + inner + "\"");
+    }
+    std::string Remembered(const std::string& data) {
+        std::ifstream f(data + "/window.txt");
+        std::string line;
+        std::getline(f, line);
+        return line;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(WindowRun, OpensFittedFollowsAResizeAndComesBackAtThatSize) {
+    const std::string data = (dir / "data").string();
+    const std::string shot = (dir / "resized.png").string();
+
+    ShellRun first = Game("1920x1080", data, shot, "500 800");
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(OpenedSize(first.output), "546x972");  // nine tenths of the height, portrait
+    // The frame follows the new size.
+    engine::ImageResult img = engine::LoadImageFile(shot);
+    ASSERT_TRUE(img.ok) << img.error;
+    EXPECT_EQ(img.image.Width(), 500);
+    EXPECT_EQ(img.image.Height(), 800);
+    EXPECT_TRUE(Remembered(data).ends_with(" 500 800 0")) << Remembered(data);
+
+    ShellRun second = Game("1920x1080", data);
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(OpenedSize(second.output), "500x800");
+
+    // On a smaller screen the remembered window shrinks to fit, in proportion.
+    ShellRun small = Game("1280x720", data);
+    ASSERT_EQ(small.status, 0) << small.output;
+    EXPECT_EQ(OpenedSize(small.output), "450x720");
+}
+
+TEST_F(WindowRun, ASmallScreenGetsASmallerWindowAndAGivenSizeIsNotRemembered) {
+    const std::string data = (dir / "data").string();
+    const std::string shot = (dir / "small.png").string();
+    ShellRun r = Game("1280x720", data, shot);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(OpenedSize(r.output), "364x648");
+    engine::ImageResult img = engine::LoadImageFile(shot);
+    ASSERT_TRUE(img.ok) << img.error;
+    EXPECT_EQ(img.image.Height(), 648);
+    EXPECT_TRUE(Remembered(data).ends_with(" 364 648 0")) << Remembered(data);
+
+    fs::remove(data + "/window.txt");
+    const std::string script = (dir / "quit.script").string();
+    std::ofstream(script) << "wait 0.5\nquit\n";
+    ShellRun given = Shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 "
+                      "1280x720x24' " + std::string(PR_GAME_EXE) + " --size 400x600 --data-dir " + data +
+                      " --script " + script);
+    ASSERT_EQ(given.status, 0) << given.output;
+    EXPECT_EQ(OpenedSize(given.output), "400x600");
+    EXPECT_FALSE(fs::exists(data + "/window.txt"));
+}
