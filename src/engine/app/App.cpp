@@ -61,9 +61,11 @@ App::~App() { Shutdown(); }
 std::string App::AssetsPath() {
     if (!g_assetsPath.empty()) return g_assetsPath;
     if (auto s = Settings::Find("assets_dir")) return *s;
-    // Next to the binary (installed), one or two levels up (build tree), then the source tree.
+    // Installed (PREFIX/bin -> PREFIX/share/pixelrooms), next to the binary,
+    // one or two levels up (build tree), then the source tree.
     std::string exe = ExeDir();
-    for (const std::string& c : {exe + "/assets", exe + "/../assets", exe + "/../../assets"})
+    for (const std::string& c : {exe + "/../share/pixelrooms/assets", exe + "/assets", exe + "/../assets",
+                                 exe + "/../../assets"})
         if (IsDir(c)) return std::filesystem::weakly_canonical(c).string();
 #ifdef PR_SOURCE_ASSETS
     if (IsDir(PR_SOURCE_ASSETS)) return PR_SOURCE_ASSETS;
