@@ -33,6 +33,7 @@
 #include "map/CompleteLevelWindow.h"
 #include "map/MapController.h"
 #include "map/MapWindow.h"
+#include "scenes/KeysSetup.h"
 #include "scenes/UiArt.h"
 #include "services/AdManager.h"
 
@@ -318,6 +319,7 @@ void BuildSettings(GameObject* canvasHome) {
     window->substrate = panel;
     window->openButton = openButton;
     window->closeButton = close;
+    BuildKeysHelp(panel);
 }
 
 // ---------------------------------------------------------------- map window

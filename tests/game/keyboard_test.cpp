@@ -6,6 +6,8 @@
 #include "board/SnapScrollRect.h"
 #include "camera/CameraZoom.h"
 #include "camera/KeyboardControls.h"
+#include "engine/ui/Text.h"
+#include "scenes/KeysSetup.h"
 
 namespace {
 
@@ -146,4 +148,21 @@ TEST_F(KeyboardTest, ArrowsPanWithinThePictureAndPlusMinusZoomAroundTheCentre) {
     Frames(2);
     const float rightEdge = board->transform().Position().x + board->boardSize;
     EXPECT_NEAR(cam->transform().Position().x, std::max(rightEdge, start.x), 1e-4f);
+}
+
+TEST_F(KeyboardTest, TheSettingsPanelOpensTheKeysPanelWhichListsEveryKey) {
+    Run("click canvasHome/settingsButton\nwait 0.5\nclick canvasSettings/background/substrate/keysButton\nwait 0.5\n");
+    ASSERT_TRUE(Shown("canvasKeys/background/substrate"));
+    for (size_t i = 0; i < std::size(scenes::kKeyHelp); ++i) {
+        const std::string row = "canvasKeys/background/substrate/Row_" + std::to_string(i + 1);
+        SCOPED_TRACE(row);
+        auto* keys = Find(row + "/Key");
+        auto* action = Find(row + "/Action");
+        ASSERT_TRUE(keys && action);
+        EXPECT_EQ(keys->GetComponent<engine::Text>()->text, scenes::kKeyHelp[i].keys);
+        EXPECT_EQ(action->GetComponent<engine::Text>()->text, scenes::kKeyHelp[i].action);
+    }
+    Run("click canvasKeys/background/substrate/closeButton\nwait 0.5\n");
+    EXPECT_FALSE(Shown("canvasKeys/background"));
+    EXPECT_TRUE(Shown("canvasSettings/background"));  // back on the settings panel
 }

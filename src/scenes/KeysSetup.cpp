@@ -1,0 +1,92 @@
+#include "scenes/KeysSetup.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIImage.h"
+#include "feedback/MyButton.h"
+#include "feedback/SettingsWindow.h"
+#include "scenes/UiArt.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace scenes {
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Color kInk{0.23f, 0.18f, 0.36f, 1};
+constexpr Color kDim{0.08f, 0.05f, 0.14f, 0.62f};
+
+engine::RectTransform* Centred(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
+    return ui_art::Rect(name, parent, kCentre, kCentre, kCentre, position, size);
+}
+
+engine::Button* RoundButton(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 position,
+                            Vec2 size, const std::string& label) {
+    auto* rt = Centred(name, parent, position, size);
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic = ui_art::Image(rt->gameObject(), ui_art::Sprite(sprite));
+    MyButton::AddTo(button);
+    if (!label.empty()) {
+        auto* text = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 4}, {0, 0});
+        ui_art::Label(text->gameObject(), label, 54, Color::White());
+    }
+    return button;
+}
+
+engine::Text* Cell(GameObject* row, const std::string& name, const std::string& text, float x, float width, bool bold,
+                   engine::TextAnchor alignment) {
+    auto* rt = ui_art::Rect(name, row, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 70});
+    auto* label = ui_art::Label(rt->gameObject(), text, 34, kInk, bold);
+    label->alignment = alignment;
+    label->wrap = false;
+    return label;
+}
+
+}  // namespace
+
+void BuildKeysHelp(GameObject* settingsPanel) {
+    // Across from the close button.
+    engine::Button* open = RoundButton("keysButton", settingsPanel, "button_blue.png", {-240, 320}, {96, 96}, "?");
+
+    auto* rootRt = engine::RectTransform::Create("canvasKeys", nullptr);
+    GameObject* root = rootRt->gameObject();
+    root->AddComponent<engine::Canvas>()->sortingOrder = 11;  // over the settings panel
+    auto* window = root->AddComponent<SettingsWindow>();
+    auto* backgroundRt = ui_art::Rect("background", root, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    ui_art::Image(backgroundRt->gameObject(), nullptr, kDim, true);
+    GameObject* background = backgroundRt->gameObject();
+    background->SetActive(false);
+
+    const float rowHeight = 76;
+    const int rows = static_cast<int>(std::size(kKeyHelp));
+    const float height = 220 + rowHeight * static_cast<float>(rows);
+    auto* panelRt = Centred("substrate", background, {SettingsWindow::kOutX, 0}, {640, height});
+    GameObject* panel = panelRt->gameObject();
+    ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
+
+    auto* ribbon = Centred("Title", panel, {0, height / 2 - 5}, {400, 100});
+    ui_art::Image(ribbon->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
+    auto* title = ui_art::Rect("Text", ribbon->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 6}, {0, 0});
+    ui_art::Label(title->gameObject(), "Keys", 50, Color::White());
+
+    for (int i = 0; i < rows; ++i) {
+        const float y = height / 2 - 110 - rowHeight * (static_cast<float>(i) + 0.5f);
+        auto* rowRt = Centred("Row_" + std::to_string(i + 1), panel, {0, y}, {560, rowHeight});
+        Cell(rowRt->gameObject(), "Key", kKeyHelp[i].keys, 0, 190, true, engine::TextAnchor::MiddleLeft);
+        Cell(rowRt->gameObject(), "Action", kKeyHelp[i].action, 200, 360, false, engine::TextAnchor::MiddleLeft);
+    }
+
+    window->background = background;
+    window->substrate = panel;
+    window->openButton = open;
+    window->closeButton = RoundButton("closeButton", panel, "button_close.png", {260, height / 2 - 30}, {96, 96}, "");
+}
+
+}  // namespace scenes
