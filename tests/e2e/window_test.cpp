@@ -101,7 +101,7 @@ TEST_F(WindowRun, OpensFittedFollowsAResizeAndComesBackAtThatSize) {
     EXPECT_EQ(OpenedSize(small.output), "450x720");
 }
 
-TEST_F(WindowRun, ASmallScreenGetsASmallerWindowAndAGivenSizeIsNotRemembered) {
+TEST_F(WindowRun, ASmallScreenGetsASmallerWindowFullscreenIsNotRememberedNorAGivenSize) {
     const std::string data = (dir / "data").string();
     const std::string shot = (dir / "small.png").string();
     ShellRun r = Game("1280x720", data, shot);
@@ -112,8 +112,21 @@ TEST_F(WindowRun, ASmallScreenGetsASmallerWindowAndAGivenSizeIsNotRemembered) {
     EXPECT_EQ(img.image.Height(), 648);
     EXPECT_TRUE(Remembered(data).ends_with(" 364 648 0")) << Remembered(data);
 
-    fs::remove(data + "/window.txt");
+    // F11 fills the screen; a game closed in full screen keeps its normal size.
+    const std::string full = (dir / "full.png").string();
     const std::string script = (dir / "quit.script").string();
+    std::ofstream(script) << "wait 1\nkey f11\nwait 1\nscreenshot " << full << "\nquit\n";
+    const std::string xvfb = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 "
+                             "1280x720x24' " + std::string(PR_GAME_EXE) + " --data-dir " + data + " --script " + script;
+    ShellRun fullscreen = Shell(xvfb);
+    ASSERT_EQ(fullscreen.status, 0) << fullscreen.output;
+    engine::ImageResult fullImg = engine::LoadImageFile(full);
+    ASSERT_TRUE(fullImg.ok) << fullImg.error;
+    EXPECT_EQ(fullImg.image.Width(), 1280);
+    EXPECT_EQ(fullImg.image.Height(), 720);
+    EXPECT_TRUE(Remembered(data).ends_with(" 364 648 0")) << Remembered(data);
+
+    fs::remove(data + "/window.txt");
     std::ofstream(script) << "wait 0.5\nquit\n";
     ShellRun given = Shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 "
                       "1280x720x24' " + std::string(PR_GAME_EXE) + " --size 400x600 --data-dir " + data +
