@@ -13,6 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
 using engine::Input;
@@ -63,7 +65,24 @@ bool InView(const Row& row, const Row::Item& item) {
     return centre >= row.viewLeft && centre <= row.viewLeft + row.viewWidth;
 }
 
+// Whether what a tap at the object's centre would reach is that object (or
+// inside it): false while a window or dialog covers it.
+bool Reachable(engine::GameObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return false;
+    auto* rt = engine::RectTransform::Of(object);
+    engine::World* world = engine::World::Current();
+    if (!rt || !world) return false;
+    const engine::RaycastResult hit = engine::EventSystem::Of(*world).Raycast(rt->ScreenCenter());
+    return hit.IsValid() && (hit.gameObject == object || hit.gameObject->IsChildOf(object));
+}
+
 }  // namespace
+
+bool KeyboardControls::AnyHeld() {
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::Plus, Key::Equals, Key::Minus})
+        if (Input::GetKey(k)) return true;
+    return false;
+}
 
 Board* KeyboardControls::ActiveBoard() const {
     Board* b = board ? board : Board::Instance();
@@ -145,17 +164,23 @@ void KeyboardControls::Update() {
     }
     const float dt = engine::Time::unscaledDeltaTime;
 
+    if (!Input::AnyKeyDown() && !AnyHeld()) return;
+    // Keys act on what the player could tap: nothing behind a window.
+    SnapScrollRect* palette = b->bottomButtons ? b->bottomButtons->scrollRect : nullptr;
+    const bool paletteOpen = palette && Reachable(palette->gameObject());
+    const bool boardOpen = Reachable(b->eventHandler);
+
     static constexpr Key kDigits[] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4, Key::Num5,
                                       Key::Num6, Key::Num7, Key::Num8, Key::Num9, Key::Num0};
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10 && paletteOpen; ++i)
         if (Input::GetKeyDown(kDigits[i])) PickVisible(*b, i);
 
-    if (Input::GetKeyDown(Key::Tab)) {
+    if (paletteOpen && Input::GetKeyDown(Key::Tab)) {
         const bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
         PagePalette(*b, !back);
     }
 
-    if (b->boardCam && b->mainCam && b->mainCam->Enabled()) {
+    if (boardOpen && b->boardCam && b->mainCam && b->mainCam->Enabled()) {
         static constexpr Key kArrows[] = {Key::Left, Key::Right, Key::Up, Key::Down};
         static constexpr engine::Vec2 kDirections[] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
         const float viewHeight = 2 * b->boardCam->orthographicSize;

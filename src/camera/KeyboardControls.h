@@ -4,7 +4,8 @@
 //   arrows      pan the board (a press steps, holding glides)
 //   + / - (and keypad + / -, =)   zoom in / out around the view's centre
 // Escape stays with the board and the game flow (the back key). Keys act
-// only while an unfinished picture is on the painting screen.
+// only while an unfinished picture is on the painting screen, and only on
+// what a tap could reach: not behind a window.
 #pragma once
 #include <vector>
 
@@ -46,6 +47,7 @@ public:
 
 private:
     Board* ActiveBoard() const;
+    static bool AnyHeld();
     float heldFor_[4] = {};
     float zoomHeld_ = 0;
 };

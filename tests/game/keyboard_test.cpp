@@ -7,6 +7,7 @@
 #include "camera/CameraZoom.h"
 #include "camera/KeyboardControls.h"
 #include "engine/ui/Text.h"
+#include "economy/RewardWindow.h"
 #include "scenes/KeysSetup.h"
 
 namespace {
@@ -165,4 +166,26 @@ TEST_F(KeyboardTest, TheSettingsPanelOpensTheKeysPanelWhichListsEveryKey) {
     Run("click canvasKeys/background/substrate/closeButton\nwait 0.5\n");
     EXPECT_FALSE(Shown("canvasKeys/background"));
     EXPECT_TRUE(Shown("canvasSettings/background"));  // back on the settings panel
+}
+
+TEST_F(KeyboardTest, KeysDoNothingBehindTheBoosterWindow) {
+    OpenPicture(1);
+    Board* board = TheBoard();
+    engine::Camera* cam = BoardCam();
+    RewardWindow::Instance()->OpenWindow(TypeBooster::Bomb);
+    Frames(30);
+    const engine::Vec3 position = cam->transform().Position();
+    const float size = cam->orthographicSize;
+    Run("key 3\nkey tab\nkey right\nkey plus\n");
+    Frames(60);
+    EXPECT_EQ(GameState::selectedNumber, 1);
+    EXPECT_EQ(board->bottomButtons->scrollRect->AxisPosition(), 0);
+    EXPECT_EQ(cam->transform().Position().x, position.x);
+    EXPECT_EQ(cam->orthographicSize, size);
+
+    RewardWindow::Instance()->CloseWindow();
+    Frames(60);
+    Run("key 3\nkey right\n");
+    EXPECT_EQ(GameState::selectedNumber, 3);
+    EXPECT_GT(cam->transform().Position().x, position.x);
 }
