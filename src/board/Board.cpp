@@ -280,7 +280,7 @@ void Board::LoadUncompleteGame() {
     transform().SetPosition({-boardSize / 2, -boardSize / 2 - 1, 0});
 
     const float aspect = boardCam ? boardCam->Aspect() : 720.0f / 1280.0f;
-    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 120);
+    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 120, transform().Position().y + boardSize / 2);
     maxOrthographicSize = fit.maxOrthographicSize;
     PlaceCamera(fit.cameraY);
 
@@ -324,7 +324,8 @@ void Board::LoadCompleteGame() {
 
     boardSize = static_cast<float>(size) / 100;
     const float aspect = boardCam ? boardCam->Aspect() : 720.0f / 1280.0f;
-    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 0);
+    const float artY = completeArt ? completeArt->transform().Position().y : 0;
+    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 0, artY);
     maxOrthographicSize = fit.maxOrthographicSize;
     if (boardCam) boardCam->orthographicSize = maxOrthographicSize;
     PlaceCamera(fit.cameraY);
@@ -390,7 +391,10 @@ int Board::GetSelectedNumber() const {
 }
 
 BottomInfo Board::GetBottomInfo() const {
-    return board_rules::MakeBottomInfo(CanvasSize().x, static_cast<int>(colors.size()));
+    // A landscape window keeps the palette of a portrait screen (centred):
+    // a sixth of a wide canvas would make buttons that cover the board.
+    const engine::Vec2 canvas = CanvasSize();
+    return board_rules::MakeBottomInfo(std::min(canvas.x, canvas.y * 9 / 16), static_cast<int>(colors.size()));
 }
 
 int Board::GetCountNotPaintedTiles(int number) const {

@@ -70,7 +70,8 @@ BottomInfo MakeBottomInfo(float canvasWidth, int colorCount) {
     return info;
 }
 
-CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize, float aspect, float reserve) {
+CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize, float aspect, float reserve,
+                    float boardCentreY) {
     const float H = canvasHeight;
     const float w = info.width;
     const float c = info.cellSize;
@@ -79,6 +80,14 @@ CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize,
     CameraFit fit;
     fit.maxOrthographicSize = std::max(w / A, 1.0f) * boardSize * 0.5f / aspect;
     fit.cameraY = fit.maxOrthographicSize * (1 - 2 * (c * r + std::max((A - w) / 2, 0.0f)) / H) - boardSize / 2;
+    // A wide window (a desktop in landscape): fitting the width would let the
+    // picture run off the top and under the palette, so the height decides
+    // and the picture sits centred between the palette and the reserve.
+    const float heightFit = A > 0 ? boardSize * 0.5f * H / A : 0;
+    if (heightFit > fit.maxOrthographicSize) {
+        fit.maxOrthographicSize = heightFit;
+        fit.cameraY = heightFit * (1 - (2 * c * r + A) / H) + boardCentreY;
+    }
     return fit;
 }
 

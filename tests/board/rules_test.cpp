@@ -96,6 +96,25 @@ TEST(BoardRules, CameraFitsTheBoardWidthAboveThePalette) {
     EXPECT_NEAR(art.cameraY, art.maxOrthographicSize * (1 - 2 * (120 + (1160 - 120) / 2.0f) / 1280) - 0.16f, 1e-5f);
 }
 
+TEST(BoardRules, OnAWideScreenTheWholeBoardFitsBetweenThePaletteAndTheTop) {
+    // The canvas of a 1280 x 720 window (height 1280, width 2276); the
+    // palette keeps its portrait size.
+    const float H = 1280, aspect = 1280.0f / 720.0f;
+    const BottomInfo info = br::MakeBottomInfo(720, 8);
+    for (float reserve : {120.0f, 0.0f}) {
+        SCOPED_TRACE(reserve);
+        const float bs = 3.2f, centre = -1;
+        const auto fit = br::FitCamera(H, info, bs, aspect, reserve, centre);
+        const float size = fit.maxOrthographicSize, units = 2 * size / H;  // world units per canvas unit
+        const float paletteTop = fit.cameraY - size + info.cellSize * units;
+        const float reserveBottom = fit.cameraY + size - reserve * units;
+        // Exactly the free height, centred, and inside the width.
+        EXPECT_NEAR(centre - bs / 2, paletteTop, 1e-4f);
+        EXPECT_NEAR(centre + bs / 2, reserveBottom, 1e-4f);
+        EXPECT_LE(bs / 2, size * aspect);
+    }
+}
+
 TEST(BoardRules, ZoomFractionAndHighlightColour) {
     EXPECT_FLOAT_EQ(br::ZoomFraction(5, 5, 0.8f), 0);
     EXPECT_FLOAT_EQ(br::ZoomFraction(0.8f, 5, 0.8f), 1);
