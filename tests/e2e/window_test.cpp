@@ -61,7 +61,7 @@ protected:
         std::string inner = std::string(PR_GAME_EXE) + " --data-dir " + data + " --script " + script;
         if (!resizeTo.empty())
             inner += " & pid=\\$!; wid=\\$(xdotool search --sync --name 'Pixel Rooms' | head -1); sleep 0.3; "
-                     "xdotool windowsize \\$wid " + resizeTo + "; wait \\$pid";
+                     "xdotool windowsize \\$wid " + resizeTo + "; xprop -id \\$wid WM_CLASS; wait \\$pid";
         // The display libraries keep a few allocations to the end of the process.
         return Shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 " +
                      screen + "x24' sh -c \"" + inner + "\"");
@@ -84,6 +84,9 @@ TEST_F(WindowRun, OpensFittedFollowsAResizeAndComesBackAtThatSize) {
     ShellRun first = Game("1920x1080", data, shot, "500 800");
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(OpenedSize(first.output), "546x972");  // nine tenths of the height, portrait
+    // The name the desktop matches to the menu entry (and its icon).
+    EXPECT_NE(first.output.find("WM_CLASS(STRING) = \"org.pixelrooms.PixelRooms\""), std::string::npos)
+        << first.output;
     // The frame follows the new size.
     engine::ImageResult img = engine::LoadImageFile(shot);
     ASSERT_TRUE(img.ok) << img.error;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,6 +107,10 @@ bool App::Init(const AppOptions& options, std::string* error) {
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!display || !*display) && (!wayland || !*wayland))
             return fail("No display found. Run with --headless (for example: ./run --headless --script my.script).");
+        // The desktop matches the window to the menu entry by this name (SDL
+        // reads it from the environment, which may already hold another).
+        setenv("SDL_VIDEO_X11_WMCLASS", "org.pixelrooms.PixelRooms", 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", "org.pixelrooms.PixelRooms", 0);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return fail(std::string("No display could be opened (") + SDL_GetError() + "). Run with --headless.");
         sdlVideo_ = true;
