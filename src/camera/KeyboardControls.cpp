@@ -52,7 +52,9 @@ bool ReadRow(Board& board, Row& row) {
     const float position = scroll->lerp ? scroll->target : scroll->AxisPosition();
     row.viewLeft = std::clamp(position, 0.0f, 1.0f) * row.range;
     for (NumberButton* b : bar->numButtons) {
-        if (!b || !b->gameObject()->ActiveInHierarchy()) continue;
+        // A finished number may still be flying off the bar: it is not there.
+        if (!b || !b->gameObject()->ActiveInHierarchy() || board.GetCountNotPaintedTiles(b->number) == 0) continue;
+        if (b->myGrid && b->myGrid->Parent() != scroll->content->gameObject()) continue;
         const engine::Rect r = engine::RectTransform::Of(b->gameObject())->CanvasRect();
         row.items.push_back({b, r.x - content.x, r.x + r.w - content.x});
     }

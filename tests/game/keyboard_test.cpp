@@ -84,6 +84,10 @@ TEST_F(KeyboardTest, PagingSkipsFinishedNumbers) {
             GameState::selectedNumber = 2;
             t->Paint();
         }
+    // While its button still flies off, 2 is no longer one of the numbers.
+    Frames(2);
+    Run("key 2\n");
+    EXPECT_EQ(GameState::selectedNumber, 3);
     Frames(120);
     EXPECT_EQ(Visible(), (std::vector<int>{1, 3, 4, 5, 6, 7}));
     Run("key 2\n");
