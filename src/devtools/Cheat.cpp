@@ -1,0 +1,66 @@
+#include "devtools/Cheat.h"
+
+#include "board/Board.h"
+#include "economy/BombController.h"
+#include "economy/BucketController.h"
+#include "economy/GoldController.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "framework/Toast.h"
+#include "game/GameController.h"
+#include "map/MapController.h"
+
+namespace {
+
+void ShowPanel(engine::GameObject* panel, bool on) {
+    if (panel) panel->SetActive(on);
+}
+
+// The level grid and the room show what the store now says.
+void RefreshLevel() {
+    auto* map = Tamsel::Map::MapController::HasInstance() ? Tamsel::Map::MapController::Instance() : nullptr;
+    if (map && map->currentLevel) map->currentLevel->ChangeStateElements();
+    auto* flow = GameController::instance;
+    if (flow && flow->canvasHome && flow->canvasHome->ActiveSelf()) flow->ClickStartButton();
+}
+
+}  // namespace
+
+void Cheat::Start() {
+    if (openCheatButton) openCheatButton->onClick.Add([this] { ClickOpen(); });
+    if (closeCheatPanelButton) closeCheatPanelButton->onClick.Add([this] { ShowPanel(cheatPanel, false); });
+    if (getBoostersButton)
+        getBoostersButton->onClick.Add([] {
+            if (auto* gold = GoldController::Instance()) gold->AddGold(10000);
+            if (auto* bomb = BombController::Instance()) bomb->GetRewardBomb(1000);
+            if (auto* bucket = BucketController::Instance()) bucket->GetRewardBucket(1000);
+            Toast::ShowMessage("+10000 gold, +1000 bombs, +1000 buckets", 1.5f);
+        });
+    if (bigBacketButton)
+        bigBacketButton->onClick.Add([] {
+            // The board wakes with the first picture: before that, the flow's board.
+            Board* board = Board::HasInstance() ? Board::Instance() : nullptr;
+            if (!board && GameController::instance) board = GameController::instance->board;
+            if (board) board->EnableTestBomb();
+            Toast::ShowMessage("The next bomb paints the whole picture", 1.5f);
+        });
+    if (paintedMapButton)
+        paintedMapButton->onClick.Add([] {
+            auto* map = Tamsel::Map::MapController::Instance();
+            if (!map) return;
+            map->TestPaitedCurrentLevel();
+            RefreshLevel();
+            Toast::ShowMessage("Every picture of the room but the first is painted", 1.5f);
+        });
+    if (openAllLevelsButton)
+        openAllLevelsButton->onClick.Add([] {
+            if (auto* map = Tamsel::Map::MapController::Instance()) map->OpenAllLevels();
+            Toast::ShowMessage("All levels are open", 1.5f);
+        });
+}
+
+void Cheat::ClickOpen() {
+    if (++counterClickGetGold < kTapsToOpen) return;
+    counterClickGetGold = 0;
+    ShowPanel(cheatPanel, true);
+}
