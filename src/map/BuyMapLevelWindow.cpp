@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "framework/Timer.h"
 #include "game/GameController.h"
 #include "map/MapController.h"
 #include "map/MapWindow.h"
@@ -53,7 +54,11 @@ void BuyMapLevelWindow::Hide() {
 void BuyMapLevelWindow::FinishPicture() {
     auto* map = Tamsel::Map::MapController::Instance();
     if (map) map->OpenCurrentLevel();
-    if (GameController::instance) GameController::instance->OpenRandomLevel();
+    // The grid was just built again: its cells know their level once they
+    // have started, so the unfinished one is looked for a frame later.
+    Timer::Schedule(this, 0, [] {
+        if (GameController::instance) GameController::instance->OpenRandomLevel();
+    });
     // The dialog opens from the map: the picture must not open under it.
     if (map && map->mapWindow) map->mapWindow->Hide();
     Hide();

@@ -28,8 +28,8 @@ public:
     float rise = 45;                            // added upwards, canvas units per second
     float minLifetime = 0.8f, maxLifetime = 1.3f;
     float startSize = 70, endSize = 200;
-    engine::Color startColor{0.95f, 0.94f, 0.98f, 0.9f};
-    engine::Color endColor{0.85f, 0.83f, 0.90f, 0};
+    engine::Color startColor{0.82f, 0.80f, 0.88f, 0.9f};
+    engine::Color endColor{0.70f, 0.68f, 0.78f, 0};
     uint32_t seed = 7;
 
     size_t PuffCount() const { return puffs_.size(); }
