@@ -34,7 +34,6 @@ void Cheat::Start() {
             if (auto* gold = GoldController::Instance()) gold->AddGold(10000);
             if (auto* bomb = BombController::Instance()) bomb->GetRewardBomb(1000);
             if (auto* bucket = BucketController::Instance()) bucket->GetRewardBucket(1000);
-            Toast::ShowMessage("+10000 gold, +1000 bombs, +1000 buckets", 1.5f);
         });
     if (bigBacketButton)
         bigBacketButton->onClick.Add([] {
@@ -42,6 +41,7 @@ void Cheat::Start() {
             Board* board = Board::HasInstance() ? Board::Instance() : nullptr;
             if (!board && GameController::instance) board = GameController::instance->board;
             if (board) board->EnableTestBomb();
+            // Nothing shows it otherwise.
             Toast::ShowMessage("The next bomb paints the whole picture", 1.5f);
         });
     if (paintedMapButton)
@@ -50,12 +50,10 @@ void Cheat::Start() {
             if (!map) return;
             map->TestPaitedCurrentLevel();
             RefreshLevel();
-            Toast::ShowMessage("Every picture of the room but the first is painted", 1.5f);
         });
     if (openAllLevelsButton)
         openAllLevelsButton->onClick.Add([] {
             if (auto* map = Tamsel::Map::MapController::Instance()) map->OpenAllLevels();
-            Toast::ShowMessage("All levels are open", 1.5f);
         });
 }
 

@@ -1,5 +1,6 @@
 #include "map/SmokeEffect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +12,25 @@ namespace Tamsel {
 SmokeEffect::SmokeEffect() {
     wantsUpdate = true;
     raycastTarget = false;
+}
+
+std::shared_ptr<engine::Sprite> SmokeEffect::SoftPuff() {
+    static std::shared_ptr<engine::Sprite> puff = [] {
+        constexpr int side = 64;
+        auto tex = engine::Texture::Create(side, side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / side * 2 - 1;
+                const float dy = (static_cast<float>(y) + 0.5f) / side * 2 - 1;
+                const float fall = std::max(0.0f, 1 - std::sqrt(dx * dx + dy * dy));
+                const auto a = static_cast<uint8_t>(255 * fall * fall * (3 - 2 * fall));
+                tex->SetPixel(x, y, {255, 255, 255, a});
+            }
+        }
+        tex->Apply();
+        return engine::Sprite::Create(tex);
+    }();
+    return puff;
 }
 
 float SmokeEffect::Random01() {
@@ -55,8 +75,9 @@ void SmokeEffect::Simulate(float dt) {
 void SmokeEffect::Update() { Simulate(engine::Time::deltaTime); }
 
 void SmokeEffect::Draw(engine::UIDrawContext& ctx, const engine::Rect& rect, engine::Color c) {
-    const engine::Texture* tex = sprite ? sprite->texture.get() : nullptr;
-    const engine::Rect uv = sprite ? sprite->UV() : engine::Rect{0, 0, 1, 1};
+    if (!sprite) sprite = SoftPuff();
+    const engine::Texture* tex = sprite->texture.get();
+    const engine::Rect uv = sprite->UV();
     const engine::Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
     for (const Puff& p : puffs_) {
         const float t = p.age / p.lifetime;

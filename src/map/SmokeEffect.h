@@ -19,8 +19,8 @@ class SmokeEffect : public engine::Graphic {
 public:
     SmokeEffect();
 
-    std::shared_ptr<engine::Sprite> sprite;  // a soft round dot; plain quads without
-    int count = 12;
+    std::shared_ptr<engine::Sprite> sprite;  // a puff; SoftPuff() when none
+    int count = 16;
     int bursts = 3;
     float burstInterval = 0.25f;
     float radius = 70;                          // canvas units around the centre where puffs start
@@ -28,9 +28,12 @@ public:
     float rise = 45;                            // added upwards, canvas units per second
     float minLifetime = 0.8f, maxLifetime = 1.3f;
     float startSize = 70, endSize = 200;
-    engine::Color startColor{0.82f, 0.80f, 0.88f, 0.9f};
+    engine::Color startColor{0.72f, 0.70f, 0.82f, 0.95f};
     engine::Color endColor{0.70f, 0.68f, 0.78f, 0};
     uint32_t seed = 7;
+
+    // A white disc fading out to its rim (made once).
+    static std::shared_ptr<engine::Sprite> SoftPuff();
 
     size_t PuffCount() const { return puffs_.size(); }
     int BurstsFired() const { return fired_; }

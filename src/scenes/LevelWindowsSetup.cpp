@@ -130,8 +130,7 @@ void BuildCompleteLevelWindow() {
 
     // Under the picture: puffs of smoke while the window builds up.
     auto* smokeRt = Centred("smokeEffect", panel, {0, 60}, {300, 300});
-    auto* smoke = smokeRt->gameObject()->AddComponent<Tamsel::SmokeEffect>();
-    smoke->sprite = ui_art::Sprite("dot.png");
+    smokeRt->gameObject()->AddComponent<Tamsel::SmokeEffect>();
     smokeRt->gameObject()->SetActive(false);
     window->smokeEffect = smokeRt->gameObject();
 
