@@ -1,5 +1,7 @@
 #include "devtools/DebugController.h"
 
+#include <thread>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Selectable.h"
@@ -35,8 +37,10 @@ void DebugController::AfterAwake() {
     if (!isNeedLog) return;
     // The game's own log lines reach the console too (HasInstance: the
     // lookup of a missing instance logs, which would come back here).
-    sink_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Debug || !HasInstance()) return;
+    // Lines logged on worker threads stay on stderr: the console is main-thread UI.
+    const std::thread::id mainThread = std::this_thread::get_id();
+    sink_ = engine::Log::AddSink([mainThread](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Debug || std::this_thread::get_id() != mainThread || !HasInstance()) return;
         if (level == engine::LogLevel::Error)
             LogErrorText(Plain(text));
         else

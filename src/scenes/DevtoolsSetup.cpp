@@ -70,6 +70,7 @@ void BuildDebugConsole() {
     auto* button = viewRt->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = back;
     button->transition = engine::Transition::None;
+    MyButton::AddTo(button);
     auto* textRt = ui_art::Rect("debugText", viewRt->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, -16});
     auto* text = ui_art::Label(textRt->gameObject(), "", 22, Color::White(), false);
     text->alignment = engine::TextAnchor::LowerLeft;

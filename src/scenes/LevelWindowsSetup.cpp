@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -30,6 +31,17 @@ namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kLevelBarStrip = 70;  // canvas units the level bar takes above the grid
+
+// Shows its object's tree only while `tab` is shown (the level bar belongs
+// to the level tab, though the game flow shows and hides it as a whole).
+class ShownWithTab : public engine::Component {
+public:
+    engine::GameObject* tab = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    void LateUpdate() override {
+        if (tab && group) group->alpha = tab->ActiveInHierarchy() ? 1.0f : 0.0f;
+    }
+};
 
 // A display-only bar filling `bar` (which keeps its own rect).
 engine::Slider* Bar(GameObject* bar) {
@@ -58,9 +70,14 @@ void BuildLevelBar(Tamsel::ProgressSlider* progress) {
     GameObject* home = engine::World::Current()->Find("canvasHome");
     if (!home) return;
     // A strip over the level grid, under the map and gold row: the grid gives up its top for it.
-    if (GameObject* list = engine::World::Current()->Find("canvasHome/List"))
+    GameObject* list = engine::World::Current()->Find("canvasHome/List");
+    if (list)
         if (auto* listRt = list->GetComponent<engine::RectTransform>()) listRt->sizeDelta.y -= kLevelBarStrip;
     auto* rt = ui_art::Rect("levelProgress", home, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -352}, {440, 46});
+    auto* withTab = rt->gameObject()->AddComponent<ShownWithTab>();
+    withTab->tab = list;
+    withTab->group = rt->gameObject()->AddComponent<engine::CanvasGroup>();
+    withTab->group->blocksRaycasts = false;
     progress->slider = Bar(rt->gameObject());
     auto* textRt = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 2}, {0, 0});
     progress->progressText = ui_art::Label(textRt->gameObject(), "", 30, kInk);

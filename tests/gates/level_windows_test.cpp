@@ -2,6 +2,7 @@
 // level and picture progress bars, the gold unlock by advert and the
 // level-complete window with its smoke.
 #include "GatesFixture.h"
+#include "engine/ui/Canvas.h"
 #include "economy/GoldController.h"
 #include "framework/Toast.h"
 #include "map/BuyMapLevelWindow.h"
@@ -81,6 +82,15 @@ TEST_F(GatesTest, TheLevelBarCountsDoneAndLeftAndIsFullOnceAsManyAreDoneAsLeft) 
     EXPECT_FALSE(Shown(kLevelBar));
     Click("canvasMain/TopBar/buttonBack");
     EXPECT_TRUE(Shown(kLevelBar));
+
+    // It belongs to the level tab: the other tabs do not show it.
+    auto* group = Get<engine::CanvasGroup>(kLevelBar);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->alpha, 1);
+    Click("canvasHome/Footer/Tab_1");
+    EXPECT_EQ(group->alpha, 0);
+    Click("canvasHome/Footer/Tab_0");
+    EXPECT_EQ(group->alpha, 1);
 }
 
 TEST_F(GatesTest, ChoosingAnotherLevelShowsThatLevelsCounts) {
