@@ -65,7 +65,7 @@ void BuildDebugConsole() {
     debug->isNeedLog = engine::Settings::GetBool("debug_log", false);
     // The top of the screen, over the header; a tap hides it.
     auto* viewRt = ui_art::Rect("viewDebug", canvas, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 420});
-    auto* back = ui_art::Image(viewRt->gameObject(), nullptr, {0, 0, 0, 0.72f}, true);
+    auto* back = ui_art::Image(viewRt->gameObject(), nullptr, {0, 0, 0, 0.85f}, true);
     viewRt->gameObject()->AddComponent<engine::Mask>();
     auto* button = viewRt->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = back;

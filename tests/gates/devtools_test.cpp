@@ -88,6 +88,7 @@ TEST_F(GatesTest, WithDebugLogTheConsoleShowsLinesErrorsInRedAndATapHidesIt) {
     // The game's own log lines arrive too; their markup cannot open a tag.
     engine::Log::Error("Not <b>found");
     EXPECT_NE(debug->message.find("\n<color=red>Not (b)found</color>"), std::string::npos);
+    Frames(2);
     Screenshot("debug_console");
 
     Click("canvasDebug/viewDebug");
