@@ -18,6 +18,7 @@
 #include "framework/Toast.h"
 #include "game/GameController.h"
 #include "map/MapController.h"
+#include "map/UnlockGoldLeveWindow.h"
 #include "services/AdManager.h"
 #include "services/FirebaseController.h"
 #include "services/SecondAnalytics.h"
@@ -135,7 +136,12 @@ void LibraryItem::OnClick() {
     auto& prefs = CUtils::Prefs();
     if (IsPriceLevel && !isBuy) {
         auto* gold = GoldController::Instance();
-        if (!gold || gold->GetGold() < PRICE) return;
+        if (!gold || gold->GetGold() < PRICE) {
+            // Too little gold: an advert may unlock it instead.
+            if (gold && Tamsel::UnlockGoldLeveWindow::HasInstance())
+                Tamsel::UnlockGoldLeveWindow::Instance()->OpenWindow(this);
+            return;
+        }
         prefs.SetInt(IsBuyKey(), 1);
         gold->SpendGold(PRICE);
         isBuy = true;

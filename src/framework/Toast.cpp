@@ -46,11 +46,20 @@ void Toast::Show(const AToast& aToast) {
 
 void Toast::SetMessage(const std::string& msg) {
     if (messageTransform) messageTransform->text = msg;
-    // The text's layout is known a moment later.
-    Timer::Schedule(this, 0.1f, [this] {
-        if (!backgroundTransform || !messageTransform) return;
-        backgroundTransform->SetSize({messageTransform->PreferredWidth() + 30, messageTransform->PreferredHeight() + 28});
-    });
+    FitToText();
+    // Glyphs new to the font atlas may change the layout a moment later.
+    Timer::Schedule(this, 0.1f, [this] { FitToText(); });
+}
+
+void Toast::FitToText() {
+    if (!backgroundTransform || !messageTransform) return;
+    float canvasWidth = 720;
+    if (auto* canvas = gameObject()->GetComponentInParent<engine::Canvas>()) canvasWidth = canvas->Size().x;
+    const float widest = std::min(kMaxWidth, canvasWidth - 2 * kMargin) - kPaddingX;
+    const float width = std::max(0.0f, std::min(messageTransform->PreferredWidth(), widest));
+    // The width first: the wrapped height is measured at the text's rect width.
+    backgroundTransform->SetSize({width + kPaddingX, backgroundTransform->Size().y});
+    backgroundTransform->SetSize({width + kPaddingX, messageTransform->PreferredHeight() + kPaddingY});
 }
 
 void Toast::Hide() {

@@ -1,5 +1,6 @@
-// Toast: one-line messages shown one at a time from a queue. The "show"
-// animation state fades the toast in and out.
+// Toast: messages shown one at a time from a queue. The "show" animation
+// state fades the toast in and out. The toast is sized to its text; a long
+// message wraps so the toast keeps kMargin from the screen's sides.
 #pragma once
 #include <deque>
 #include <string>
@@ -21,6 +22,13 @@ public:
 
     static Toast* instance;
 
+    // Canvas units: around the text, and between the toast and the screen's sides.
+    static constexpr float kPaddingX = 30;
+    static constexpr float kPaddingY = 28;
+    static constexpr float kMargin = 24;
+    // Wider toasts are hard to read on wide screens.
+    static constexpr float kMaxWidth = 900;
+
     engine::RectTransform* backgroundTransform = nullptr;
     engine::Text* messageTransform = nullptr;
     engine::CanvasGroup* group = nullptr;  // faded by the "show" state
@@ -41,5 +49,6 @@ public:
 
 private:
     void SetChildrenActive(bool on);
+    void FitToText();
     bool animShow_ = false;
 };

@@ -1,13 +1,24 @@
-// The picture progress bar of the painting screen (filled in with the level
-// windows work).
+// ProgressImageSlider: the progress bar of the open picture on the painting
+// screen: painted tiles out of all colour tiles, counted from the board's
+// per-number records when a picture loads and up by one per painted tile.
 #pragma once
 #include "framework/Singleton.h"
+
+namespace engine {
+class Slider;
+class Text;
+}  // namespace engine
 
 namespace Tamsel {
 
 class ProgressImageSlider : public Singleton<ProgressImageSlider> {
 public:
     ProgressImageSlider() { wantsUpdate = false; }
+
+    // Scene values; the bar's object is shown and hidden.
+    engine::Slider* slider = nullptr;
+    engine::Text* progressText = nullptr;  // painted count
+    engine::Text* maxCountText = nullptr;  // total count
     int currentValue = 0;
 
     void EnableSlider();

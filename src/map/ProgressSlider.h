@@ -1,7 +1,15 @@
-// The level progress bar of the home screen (filled in with the level windows work).
+// ProgressSlider: the level progress bar over the level grid. Its maximum is
+// the number of pictures left, not the level's count, so the bar is full once
+// as many pictures are done as are left; the text says "Done c / Left n - c".
 #pragma once
-#include "engine/core/GameObject.h"
+#include <string>
+
 #include "framework/Singleton.h"
+
+namespace engine {
+class Slider;
+class Text;
+}  // namespace engine
 
 namespace Tamsel {
 
@@ -9,9 +17,19 @@ class ProgressSlider : public Singleton<ProgressSlider> {
 public:
     ProgressSlider() { wantsUpdate = false; }
 
-    bool shown = false;
-    void EnableSlider() { shown = true; }
-    void DisableSlider() { shown = false; }
+    static constexpr const char* DONE = "Done";
+    static constexpr const char* LEFT = "Left";
+
+    // Scene values; the bar's object is shown and hidden.
+    engine::Slider* slider = nullptr;
+    engine::Text* progressText = nullptr;
+
+    static std::string ProgressText(int done, int left);
+    void EnableSlider();
+    void DisableSlider();
+
+private:
+    void Fill();
 };
 
 }  // namespace Tamsel

@@ -61,6 +61,8 @@
 #include "scenes/EconomySetup.h"
 #include "scenes/CreateScene.h"
 #include "scenes/KeepSetup.h"
+#include "scenes/DevtoolsSetup.h"
+#include "scenes/LevelWindowsSetup.h"
 #include "scenes/LoopSetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/ToastSetup.h"
@@ -332,6 +334,8 @@ void BuildGameScene(engine::World&) {
     BuildEconomy(flow, cams.mainCam);
     BuildLoop(flow, main.canvas);
     BuildKeep(flow);
+    BuildLevelWindows();
+    BuildDevtools();
     BuildToast();
 }
 

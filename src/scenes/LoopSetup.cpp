@@ -29,8 +29,6 @@
 #include "feedback/Sound.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
-#include "map/BuyMapLevelWindow.h"
-#include "map/CompleteLevelWindow.h"
 #include "map/MapController.h"
 #include "map/MapWindow.h"
 #include "scenes/KeysSetup.h"
@@ -171,7 +169,6 @@ void AddControllers(GameObject* controllers) {
     controllers->AddComponent<Zoom>();
     controllers->AddComponent<Tamsel::Daily::DailyController>();
     controllers->AddComponent<GameRateWindow>();
-    controllers->AddComponent<BuyMapLevelWindow>();
     SetUpSound(controllers);
     if (auto* effects = controllers->GetComponent<EffectsController>()) {
         effects->effectPainted = MakePaintEffect;
@@ -371,35 +368,6 @@ Tamsel::Map::MapWindow* BuildMapWindow() {
     return window;
 }
 
-// ---------------------------------------------------------------- level-complete window
-
-void BuildCompleteLevelWindow() {
-    GameObject* canvas = Canvas("canvasCompleteLevel", 6);
-    auto* source = canvas->AddComponent<engine::AudioSource>();
-    source->clip = Clip("sounds/level_complete.wav");
-    auto* window = canvas->AddComponent<Tamsel::CompleteLevelWindow>();
-    GameObject* background = Dim("background", canvas);
-    background->SetActive(false);
-    window->background = background;
-
-    auto* panelRt = Centred("Panel", background, {0, 0}, {600, 620});
-    GameObject* panel = panelRt->gameObject();
-    ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
-    Title(panel, "Room complete!", 305, 520, 44);
-
-    GameObject* smoke = Centred("smokeEffect", panel, {0, 40}, {10, 10})->gameObject();
-    smoke->SetActive(false);
-    window->smokeEffect = smoke;
-    auto* imageRt = Centred("completeImage", panel, {0, 60}, {260, 260});
-    ui_art::Image(imageRt->gameObject(), ui_art::Sprite("icon_finished.png"), Color::White(), false)->preserveAspect =
-        true;
-    imageRt->gameObject()->SetActive(false);
-    window->completeImage = imageRt->gameObject();
-    engine::Button* next = PushButton("nextLevelButton", panel, "button_next.png", {0, -200}, {140, 140});
-    next->gameObject()->SetActive(false);
-    window->nextLevelButton = next;
-}
-
 }  // namespace
 
 void BuildLoop(GameController* flow, GameObject* canvasMain) {
@@ -412,7 +380,6 @@ void BuildLoop(GameController* flow, GameObject* canvasMain) {
         map->mapWindow = BuildMapWindow();
         if (flow->mapButton) map->mapUiButton = flow->mapButton->GetComponent<engine::Button>();
     }
-    BuildCompleteLevelWindow();
 
     BuildCompletionView(flow, canvasMain);
     if (flow->canvasHome) BuildSettings(flow->canvasHome);

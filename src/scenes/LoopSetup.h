@@ -1,8 +1,7 @@
 // The loop around painting in the game scene:
 //
-//   Controllers            + Zoom, DailyController, GameRateWindow,
-//                            BuyMapLevelWindow; the sound, music and effect
-//                            sources and clips
+//   Controllers            + Zoom, DailyController, GameRateWindow; the
+//                            sound, music and effect sources and clips
 //   Rooms/Room_1..Room_7   the room scenes (empty until the room art lands)
 //   SalutWin               the celebration bursts (drawn above the interface)
 //   canvasMain
@@ -16,7 +15,7 @@
 //   canvasSettings         SettingsWindow: background/substrate/
 //                          {Sound,Music,Effects,Vibration}Toggle, closeButton
 //   canvasMap              MapWindow: background/substrate/Level_1..Level_7, closeButton
-//   canvasCompleteLevel    CompleteLevelWindow: background/{completeImage, smokeEffect, nextLevelButton}
+//   (the level windows and bars: LevelWindowsSetup.h)
 #pragma once
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "scenes/LevelWindowsSetup.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace scenes {
 void BuildStartScene(engine::World&) {
     auto* root = engine::GameObject::Create("StartScene");
     root->AddComponent<StartSceneLoader>();
+    BuildLoadBar();
 }
 
 }  // namespace scenes

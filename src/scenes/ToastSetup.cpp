@@ -23,10 +23,12 @@ GameObject* BuildToast() {
                             {300, 72});
     auto* panel = ui_art::Image(bg->gameObject(), ui_art::Sprite("panel_toast.png"), Color(1, 1, 1, 0.95f), false);
     panel->type = ImageType::Sliced;
-    auto* msg = ui_art::Rect("Message", bg->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // Inset by the toast's padding; long messages wrap inside the screen.
+    auto* msg = ui_art::Rect("Message", bg->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
+                             {-Toast::kPaddingX, -Toast::kPaddingY});
     auto* text = ui_art::Label(msg->gameObject(), "", 30, Color::White());
     text->alignment = TextAnchor::MiddleCenter;
-    text->wrap = false;
+    text->wrap = true;
     text->raycastTarget = false;
 
     auto* toast = root->gameObject()->AddComponent<Toast>();

@@ -1,6 +1,7 @@
 // The level chain: records, the opening rule, completing levels, the map
 // window's buttons and the keys that carry it all across restarts.
 #include "LoopFixture.h"
+#include "engine/ui/Text.h"
 #include "map/BuyMapLevelWindow.h"
 #include "map/MapWindow.h"
 
@@ -110,7 +111,7 @@ TEST_F(LoopTest, ALockedLevelTellsHowManyPicturesOfTheCurrentOneAreLeft) {
     MarkComplete(LevelKey::Room_1, 8);
     Click("canvasHome/mapButton");
     Click("canvasMap/background/substrate/Level_3/lockButton");
-    EXPECT_EQ(BuyMapLevelWindow::Instance()->descriptionText,
+    EXPECT_EQ(BuyMapLevelWindow::Instance()->descriptionText->text,
               "To unlock Coffee House level you should finish all pictures form Living Room level (10 left)");
 }
 
