@@ -20,6 +20,8 @@ public:
     };
 
     static Toast* instance;
+    // Shown once when the save file cannot be read or written (full disk, lock).
+    static constexpr const char* kCannotSaveMessage = "Progress cannot be saved right now";
 
     engine::RectTransform* backgroundTransform = nullptr;
     engine::Text* messageTransform = nullptr;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/assets/Image.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -77,17 +78,32 @@ bool App::Init(const AppOptions& options, std::string* error) {
     options_ = options;
     current_ = this;
     world_.MakeCurrent();
+    if (options.catchSignals) hooks::CatchQuitSignals();
     if (!options.settingsPath.empty() && !Settings::LoadFile(options.settingsPath))
         return fail("cannot read the settings file " + options.settingsPath);
     if (!options.assetsDir.empty()) g_assetsPath = options.assetsDir;
 
     if (!options.scriptPath.empty()) {
-        std::ifstream f(options.scriptPath, std::ios::binary);
-        if (!f) return fail("cannot read the script " + options.scriptPath);
-        std::stringstream ss;
-        ss << f.rdbuf();
+        std::vector<std::uint8_t> bytes;
         std::string why;
-        if (!LoadScript(ss.str(), &why)) return fail(options.scriptPath + ", " + why);
+        if (!ReadFile(options.scriptPath, bytes, &why, std::size_t{4} << 20)) return fail("cannot read the script: " + why);
+        if (!LoadScript(std::string(bytes.begin(), bytes.end()), &why)) return fail(options.scriptPath + ", " + why);
+    }
+
+    // The data folder: --data-dir, else the data_dir setting (or
+    // PIXELROOMS_DATA_DIR), else the default. One that cannot hold the save
+    // stops the start rather than losing the player's progress somewhere.
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        if (auto s = Settings::Find("data_dir")) {
+            if (s->empty()) return fail("the data_dir setting is empty; name a folder for the save");
+            dataDir = *s;
+        }
+    }
+    if (!dataDir.empty()) DataFolder::SetPath(dataDir);
+    {
+        std::string why;
+        if (!DataFolder::Usable(&why)) return fail("Data folder: " + why);
     }
 
     int w = options.width, h = options.height;
@@ -116,9 +132,6 @@ bool App::Init(const AppOptions& options, std::string* error) {
     world_.System<RenderSystem>().SetScreenSize({static_cast<float>(device_->Width()), static_cast<float>(device_->Height())});
 
     // Storage
-    if (!options.dataDir.empty()) DataFolder::SetPath(options.dataDir);
-    std::string folderError;
-    if (!DataFolder::Ensure(&folderError)) Log::Error("Data folder: " + folderError);
     prefs_ = std::make_unique<PrefStore>();
     prefs_->Open(DataFolder::FilePath("prefs.sqlite"));
     PrefStore::SetDefault(prefs_.get());
@@ -380,6 +393,11 @@ int App::Run() {
 void App::Shutdown() {
     if (!initialized_) return;
     initialized_ = false;
+    // Quit command, window close, a signal: the end of the game is a pause,
+    // so the open picture and everything else saves before the scene goes.
+    world_.MakeCurrent();
+    hooks::PauseForQuit(world_);
+    if (prefs_) prefs_->Save();
     world_.Clear();
     if (prefs_) prefs_->Save();
     hooks::ShutdownModules();
