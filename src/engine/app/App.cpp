@@ -84,10 +84,14 @@ bool App::Init(const AppOptions& options, std::string* error) {
     if (!options.assetsDir.empty()) g_assetsPath = options.assetsDir;
 
     if (!options.scriptPath.empty()) {
-        std::vector<std::uint8_t> bytes;
+        // A pipe is fine here (a script made on the fly, as in <(...)); a folder is not.
+        if (IsDir(options.scriptPath)) return fail("cannot read the script: '" + options.scriptPath + "' is a folder");
+        std::ifstream f(options.scriptPath, std::ios::binary);
+        if (!f) return fail("cannot read the script " + options.scriptPath);
+        std::stringstream ss;
+        ss << f.rdbuf();
         std::string why;
-        if (!ReadFile(options.scriptPath, bytes, &why, std::size_t{4} << 20)) return fail("cannot read the script: " + why);
-        if (!LoadScript(std::string(bytes.begin(), bytes.end()), &why)) return fail(options.scriptPath + ", " + why);
+        if (!LoadScript(ss.str(), &why)) return fail(options.scriptPath + ", " + why);
     }
 
     // The data folder: --data-dir, else the data_dir setting (or
