@@ -106,6 +106,7 @@ TEST_F(StartChecks, PipesInThePlaceOfAPictureOrAPhotoAreRefusedWithoutHanging) {
         ASSERT_TRUE(store.Save());
     }
     ASSERT_EQ(::mkfifo((data / "Room_1_1.png").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((data / "analytics_events.jsonl").c_str(), 0600), 0);  // written at every start
     const std::string photo = (dir / "photo.png").string();
     ASSERT_EQ(::mkfifo(photo.c_str(), 0600), 0);
     const std::string script = Write("pick.script",
