@@ -33,9 +33,11 @@ struct Child {
         }
         return true;
     }
+    // Reads until the child closes its output (it has exited, or is exiting).
+    void Drain() { ReadUntil("\x01never", 120s); }
     // Waits for the exit; the status, or -1 when it did not exit by itself.
     int Wait() {
-        ReadUntil("\x01never", 120s);  // drains the pipe until it closes
+        Drain();
         int st = 0;
         ::waitpid(pid, &st, 0);
         ::close(out);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -73,15 +74,25 @@ TEST_F(QuitSaves, TheQuitCommandKeepsThePaintedTiles) {
     ExpectPaintingKept(c.output);
 }
 
-TEST_F(QuitSaves, TermIntAndHupEndTheGameLikeAQuitEvenWhenSentTwice) {
+TEST_F(QuitSaves, TermIntAndHupEndTheGameLikeAQuitEvenWhenTheyKeepComing) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         fs::remove_all(dir / "data");
         Child c = Start(Args("wait 600"));
         ASSERT_TRUE(c.ReadUntil("script: painted", 120s)) << c.output;
-        ::kill(c.pid, sig);
-        std::this_thread::sleep_for(1ms);
-        ::kill(c.pid, sig);  // lands during the pause and save
+        // One signal, then more every few milliseconds until the game has
+        // closed its output: some land during the pause and the save.
+        std::atomic<bool> exited{false};
+        std::thread more([&] {
+            ::kill(c.pid, sig);
+            while (!exited) {
+                std::this_thread::sleep_for(2ms);
+                if (!exited) ::kill(c.pid, sig);
+            }
+        });
+        c.Drain();
+        exited = true;
+        more.join();
         ASSERT_EQ(c.Wait(), 0) << c.output;
         ExpectPaintingKept(c.output);
     }
