@@ -65,6 +65,11 @@ protected:
         EXPECT_NE(store.GetString("game_progress_Room_1_1").find('1'), std::string::npos) << output;
         EXPECT_TRUE(fs::exists(dir / "data/Room_1_1.png"));
     }
+    std::string Progress() {
+        engine::PrefStore store;
+        store.Open((dir / "data/prefs.sqlite").string());
+        return store.GetString("game_progress_Room_1_1");
+    }
     fs::path dir;
 };
 
@@ -72,6 +77,15 @@ TEST_F(QuitSaves, TheQuitCommandKeepsThePaintedTiles) {
     Child c = Start(Args("quit"));
     ASSERT_EQ(c.Wait(), 0) << c.output;
     ExpectPaintingKept(c.output);
+    const std::string painted = Progress();
+
+    // The next start opens the picture with those tiles and, leaving by
+    // quit again, keeps them as they were.
+    const std::string script = (dir / "reopen.script").string();
+    std::ofstream(script) << "wait 0.3\nclick canvasHome/List/Grid/Item_1\nwait 1.5\nquit\n";
+    Child again = Start({PR_GAME_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script", script});
+    ASSERT_EQ(again.Wait(), 0) << again.output;
+    EXPECT_EQ(Progress(), painted);
 }
 
 TEST_F(QuitSaves, TermIntAndHupEndTheGameLikeAQuitEvenWhenTheyKeepComing) {

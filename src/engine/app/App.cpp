@@ -345,6 +345,17 @@ void App::PaceFrame() {
     if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
 }
 
+void App::RetryFailedSave() {
+    // A save that failed (full disk, another program's lock) is tried again
+    // now and then, not only at the game's next save; it never blocks more
+    // than the store's short lock wait.
+    if (!prefs_ || !prefs_->InTrouble()) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < nextSaveRetryMs_) return;
+    nextSaveRetryMs_ = now + 10'000;
+    if (prefs_->Save()) Log::Info("preferences saved again");
+}
+
 bool App::Frame() {
     if (!initialized_) return false;
     World::Current() != &world_ ? world_.MakeCurrent() : void();
@@ -379,6 +390,7 @@ bool App::Frame() {
     world_.FlushDestroys();
     world_.ProcessSceneLoad();
     device_->Present();
+    RetryFailedSave();
     if (hooks::QuitRequested()) Quit(0);
     PaceFrame();
     return !quitting_;

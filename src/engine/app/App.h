@@ -87,6 +87,7 @@ private:
     void StepScript();
     void FeedPointer();
     void PaceFrame();
+    void RetryFailedSave();
 
     static App* current_;
     AppOptions options_;
@@ -101,6 +102,7 @@ private:
     std::vector<std::string> screenshots_;
     std::unique_ptr<ScriptState> script_;
     unsigned long long lastTicks_ = 0;
+    unsigned long long nextSaveRetryMs_ = 0;
     bool initialized_ = false;
 };
 
