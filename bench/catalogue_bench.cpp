@@ -4,6 +4,8 @@
 //                        and started (status, marks, thumbnails: 8 grey, 8
 //                        finished, 8 in progress read from their snapshots)
 //                        and the grid is laid out
+//   picture_refuse_4096_us  a listed 4096 x 4096 PNG refused as a board
+//                        picture (from its header, nothing decoded)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/Layout.h"
+#include "catalogue/PictureLoader.h"
 #include "framework/CUtils.h"
 #include "game/GameController.h"
 #include "scenes/Scenes.h"
@@ -85,5 +88,18 @@ void BM_home_grid_build_ms(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(flow->gridLayout->ChildCount());
 }
 BENCHMARK(BM_home_grid_build_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+void BM_picture_refuse_4096_us(benchmark::State& state) {
+    // A real file: the solid colour compresses to a few kilobytes, as in the listed one.
+    const engine::PngResult png = engine::EncodePng(engine::Image(4096, 4096, {200, 40, 40, 255}));
+    if (!png.ok) return state.SkipWithError("cannot encode the picture");
+    for (auto _ : state) {
+        engine::ImageResult r = PictureLoader::DecodePicture(png.bytes);
+        if (r.ok) state.SkipWithError("a 4096 x 4096 picture was taken");
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["file_kb"] = static_cast<double>(png.bytes.size()) / 1024.0;
+}
+BENCHMARK(BM_picture_refuse_4096_us)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,9 +13,10 @@ const char* kUsage =
     "Usage: pixelrooms [options]\n"
     "  --headless           no window and no audio device (for tests and scripts)\n"
     "  --size WxH           window or headless size in pixels (headless default 720x1280)\n"
-    "  --fixed-dt SECONDS   fixed frame time (headless default 1/60)\n"
+    "  --fixed-dt SECONDS   fixed frame time, 0.001 to 1 (headless default 1/60)\n"
     "  --script FILE        run a script of commands (see docs/ARCHITECTURE.md)\n"
-    "  --data-dir DIR       where the save and the pictures live\n"
+    "  --data-dir DIR       where the save and the pictures live (else the data_dir\n"
+    "                       setting or PIXELROOMS_DATA_DIR)\n"
     "  --settings FILE      settings file (key = value lines)\n"
     "  --assets DIR         asset folder\n"
     "  --help               this text\n";
@@ -62,8 +63,10 @@ int main(int argc, char** argv) {
             value(v);
             char* end = nullptr;
             double dt = std::strtod(v.c_str(), &end);
-            if (*end != 0 || !(dt > 0 && dt <= 1)) {
-                std::fprintf(stderr, "--fixed-dt wants seconds between 0 and 1 (got '%s')\n", v.c_str());
+            // Below a millisecond a game second takes too many frames (and
+            // float time stops advancing); above a second nothing is playable.
+            if (v.empty() || *end != 0 || !(dt >= 0.001 && dt <= 1)) {
+                std::fprintf(stderr, "--fixed-dt wants seconds between 0.001 and 1 (got '%s')\n", v.c_str());
                 return 2;
             }
             options.fixedDt = static_cast<float>(dt);
@@ -71,6 +74,10 @@ int main(int argc, char** argv) {
             value(options.scriptPath);
         } else if (arg == "--data-dir") {
             value(options.dataDir);
+            if (options.dataDir.empty()) {
+                std::fputs("--data-dir wants a folder (got an empty name)\n", stderr);
+                return 2;
+            }
         } else if (arg == "--settings") {
             value(options.settingsPath);
         } else if (arg == "--assets") {
@@ -81,6 +88,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    options.catchSignals = true;
     RegisterGameScenes();
     engine::App app;
     std::string error;

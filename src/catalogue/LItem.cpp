@@ -85,6 +85,11 @@ std::optional<LItems> Parse(std::string_view text, std::string* error) {
     if (items == doc.end() || items->is_null()) return out;
     if (!items->is_array()) return fail("\"items\" is not an array");
     for (size_t i = 0; i < items->size(); ++i) {
+        if (out.items.size() == kMaxEntries) {
+            engine::Log::Warning("Picture list: entries after the first " + std::to_string(kMaxEntries) +
+                                 " left out (" + std::to_string(items->size() - i) + " more)");
+            break;
+        }
         LItem entry;
         std::string why;
         if (!ReadEntry((*items)[i], entry, why)) {

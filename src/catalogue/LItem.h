@@ -29,6 +29,8 @@ struct LItems {
 namespace litems {
 
 inline constexpr size_t kMaxNameLength = 64;
+// Entries a list may bring; each is a grid cell and two downloads.
+inline constexpr size_t kMaxEntries = 300;
 
 // 1 to 64 of [A-Za-z0-9_-].
 bool IsValidItemName(std::string_view name);
@@ -37,7 +39,8 @@ bool IsWebAddress(std::string_view url);
 
 // Parses a document. Text that is not JSON, or whose root is not an object,
 // or whose "items" is not an array, gives nullopt with the reason in error.
-// Entries that break the rules above are left out (one log line each).
+// Entries that break the rules above are left out (one log line each), and
+// so are the valid ones after the first kMaxEntries (one log line).
 std::optional<LItems> Parse(std::string_view text, std::string* error = nullptr);
 
 }  // namespace litems

@@ -1,4 +1,5 @@
 #include "economy/BombController.h"
+#include "economy/Saturate.h"
 
 #include "economy/BoosterLabel.h"
 #include "economy/BucketController.h"
@@ -67,7 +68,7 @@ void BombController::EndPaintWithBomb() {
 }
 
 void BombController::GetRewardBomb(int count) {
-    counterBomb += count;
+    counterBomb = economy::SaturatingAdd(counterBomb, count);
     UpdateCountBomb();
     TrySelectBomb();
 }

@@ -1,4 +1,5 @@
 #include "economy/BucketController.h"
+#include "economy/Saturate.h"
 
 #include "economy/BombController.h"
 #include "economy/BoosterLabel.h"
@@ -68,7 +69,7 @@ void BucketController::EndPaintWithBucket() {
 }
 
 void BucketController::GetRewardBucket(int count) {
-    counterBucket += count;
+    counterBucket = economy::SaturatingAdd(counterBucket, count);
     UpdateCountBucket();
     TrySelectBucket();
 }

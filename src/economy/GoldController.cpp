@@ -1,4 +1,5 @@
 #include "economy/GoldController.h"
+#include "economy/Saturate.h"
 
 #include <string>
 
@@ -15,14 +16,14 @@ int GoldController::GetGold() const { return CUtils::Prefs().GetInt(GOLD_KEY, ST
 
 void GoldController::AddGold(int value) {
     auto& prefs = CUtils::Prefs();
-    prefs.SetInt(GOLD_KEY, GetGold() + value);
+    prefs.SetInt(GOLD_KEY, economy::SaturatingAdd(GetGold(), value));
     prefs.Save();
     UpdateLabel();
 }
 
 void GoldController::SpendGold(int value) {
     auto& prefs = CUtils::Prefs();
-    prefs.SetInt(GOLD_KEY, GetGold() - value);
+    prefs.SetInt(GOLD_KEY, economy::SaturatingSub(GetGold(), value));
     prefs.Save();
     UpdateLabel();
 }

@@ -1,4 +1,5 @@
 #include "economy/HelpController.h"
+#include "economy/Saturate.h"
 
 #include <random>
 #include <vector>
@@ -25,7 +26,7 @@ void HelpController::ChangeCountHelp() {
 }
 
 void HelpController::AddHelp(int value) {
-    freeHelps += value;
+    freeHelps = economy::SaturatingAdd(freeHelps, value);
     ChangeCountHelp();
 }
 

@@ -1,4 +1,5 @@
 #include "economy/RewardWindow.h"
+#include "economy/Saturate.h"
 
 #include <string>
 
@@ -30,19 +31,19 @@ void StageBoosters(TypeBooster type, int count) {
     switch (type) {
         case TypeBooster::Bucket:
             if (auto* b = BucketController::Instance()) {
-                b->counterBucket += count;
+                b->counterBucket = economy::SaturatingAdd(b->counterBucket, count);
                 prefs.SetInt(BucketController::BUCKET_KEY, b->counterBucket);
             }
             break;
         case TypeBooster::Bomb:
             if (auto* b = BombController::Instance()) {
-                b->counterBomb += count;
+                b->counterBomb = economy::SaturatingAdd(b->counterBomb, count);
                 prefs.SetInt(BombController::BOMB_KEY, b->counterBomb);
             }
             break;
         case TypeBooster::Help:
             if (auto* h = HelpController::Instance()) {
-                h->freeHelps += count;
+                h->freeHelps = economy::SaturatingAdd(h->freeHelps, count);
                 prefs.SetInt(HelpController::HELP_KEY, h->freeHelps);
             }
             break;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PrefStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -74,6 +75,9 @@ void Toast::CompleteHiding() {
 }
 
 void Toast::Update() {
+    // The store keeps retrying by itself; the player hears about it once.
+    if (auto* prefs = engine::PrefStore::Default(); prefs && prefs->TakeTroubleNotice())
+        ShowMessage(kCannotSaveMessage, 3.0f);
     if (!group) return;
     float target = animShow_ ? 1.0f : 0.0f;
     float step = engine::Time::unscaledDeltaTime / 0.25f;

@@ -21,6 +21,8 @@ public:
     };
 
     static Toast* instance;
+    // Shown once when the save file cannot be read or written (full disk, lock).
+    static constexpr const char* kCannotSaveMessage = "Progress cannot be saved right now";
 
     // Canvas units: around the text, and between the toast and the screen's sides.
     static constexpr float kPaddingX = 30;

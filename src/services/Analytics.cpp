@@ -1,6 +1,7 @@
 #include "services/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,9 +28,16 @@ bool AppendEventLine(const std::string& fileName, const std::string& name, std::
     const std::string path = engine::DataFolder::FilePath(fileName);
     // One write() on an O_APPEND descriptor: a line is never interleaved or
     // split by another writer; a crash can at worst cut the last line.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // O_NONBLOCK: a named pipe in the log's place must not block the game.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         if (error) *error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = path + ": not a regular file";
         return false;
     }
     const ssize_t written = ::write(fd, text.data(), text.size());

@@ -85,3 +85,17 @@ TEST(LItems, EntriesThatBreakTheRulesAreSkippedWithALogLine) {
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->items.size(), 3u);
 }
+
+TEST(LItemsTest, AListKeepsItsFirstFewHundredEntries) {
+    std::string doc = "{\"items\": [";
+    for (int i = 0; i < 3000; ++i)
+        doc += (i ? "," : "") + std::string("{\"itemName\": \"p") + std::to_string(i) +
+               "\", \"colorImageUrl\": \"http://h/c.png\", \"grayImageUrl\": \"http://h/g.png\"}";
+    doc += "]}";
+    engine::LogCapture log;
+    auto parsed = litems::Parse(doc);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->items.size(), litems::kMaxEntries);
+    EXPECT_EQ(parsed->items.back().itemName, "p" + std::to_string(litems::kMaxEntries - 1));
+    EXPECT_TRUE(log.Contains("entries after the first 300 left out (2700 more)")) << log.Text();
+}

@@ -1,6 +1,8 @@
+#include <sys/stat.h>
 // The picture loader: the data folder first, else a download that is cached
 // as PNG; bad answers, big or slow ones and bad addresses load nothing.
 #include "CatalogueFixture.h"
+#include "assets/codec_helpers.h"
 
 using catalogue_test::MakePicture;
 using catalogue_test::SaveInDataFolder;
@@ -77,10 +79,10 @@ TEST_F(PictureLoaderTest, ADownloadIsHandedOverAndCachedAsPng) {
     EXPECT_EQ(cached.image, p.color);
 
     // A JPEG answer is cached as PNG too.
-    const std::string jpegPath = dataDir + "/photo.jpg";
-    ASSERT_EQ(std::system(("convert -size 8x8 xc:'#3366cc' " + jpegPath).c_str()), 0);
-    std::vector<uint8_t> jpeg;
-    ASSERT_TRUE(engine::DataFolder::ReadFile(jpegPath, jpeg));
+    testutil::JpegRecipe blue;
+    blue.width = blue.height = 8;
+    blue.pixel = [](int, int, std::uint8_t* rgb) { rgb[0] = 0x33, rgb[1] = 0x66, rgb[2] = 0xcc; };
+    const testutil::Bytes jpeg = testutil::WriteJpeg(blue);
     server->SetImage("photo.jpg", std::string(jpeg.begin(), jpeg.end()));
     ASSERT_TRUE(Load(server->Url("/img/photo.jpg"), "grayImage_photo.png"));
     std::vector<uint8_t> written;
@@ -128,4 +130,56 @@ TEST_F(PictureLoaderTest, ASlowAnswerEndsAtTheTimeOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
     EXPECT_TRUE(log.Contains("download failed")) << log.Text();
     EXPECT_FALSE(Cached("colorImage_slow.png"));
+}
+
+// Every pixel is a tile: pictures over 256 a side are refused from the
+// header, from the server and from the data folder, with one log line.
+TEST_F(PictureLoaderTest, PicturesOverTheBoardLimitAreRefusedBeforeDecoding) {
+    server->SetImage("huge.png", PngClaimingSide(4096));
+    engine::LogCapture log;
+    EXPECT_FALSE(Load(server->Url("/img/huge.png"), "colorImage_huge.png", 2));
+    EXPECT_TRUE(log.Contains("4096 x 4096 pixels, over the 256 x 256 tiles")) << log.Text();
+    EXPECT_FALSE(Cached("colorImage_huge.png"));
+
+    struct Case {
+        int side;
+        bool loads;
+    } cases[] = {{256, true}, {257, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        ASSERT_TRUE(SaveInDataFolder("colorImage_local.png", engine::Image(c.side, 8, {9, 9, 9, 255})));
+        engine::LogCapture local;
+        EXPECT_EQ(PictureLoader::LoadLocal("colorImage_local.png") != nullptr, c.loads);
+        EXPECT_EQ(local.Contains("over the 256 x 256 tiles"), !c.loads) << local.Text();
+    }
+}
+
+// A named pipe in a picture's place must not hang the game at open().
+TEST_F(PictureLoaderTest, APipeInThePicturesPlaceIsRefusedAtOnce) {
+    const std::string fifo = engine::DataFolder::FilePath("colorImage_pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    engine::LogCapture log;
+    EXPECT_EQ(PictureLoader::LoadLocal("colorImage_pipe.png"), nullptr);
+    EXPECT_TRUE(log.Contains("not a regular file")) << log.Text();
+}
+
+TEST_F(PictureLoaderTest, DownloadsRunAFewAtATimeAndTheRestWait) {
+    server->SetImage("slow.png", MakePicture(8, 5).color);
+    server->SetImageDelay(std::chrono::milliseconds(100));
+    auto* owner = engine::GameObject::Create("LoaderOwner")->AddComponent<Owner>();
+    int done = 0;
+    const int count = 3 * PictureLoader::kMaxParallelDownloads;
+    for (int i = 0; i < count; ++i)
+        owner->StartRoutine(PictureLoader::LoadPicture(server->Url("/img/slow.png"),
+                                                       "colorImage_q" + std::to_string(i) + ".png",
+                                                       [&](auto) { ++done; }));
+    int most = 0;
+    FramesUntil([&] {
+        most = std::max(most, PictureLoader::ActiveDownloads());
+        return done == count;
+    }, 20);
+    EXPECT_EQ(done, count);
+    EXPECT_EQ(most, PictureLoader::kMaxParallelDownloads);
+    engine::DestroyImmediate(owner->gameObject());
+    EXPECT_EQ(PictureLoader::ActiveDownloads(), 0);
 }

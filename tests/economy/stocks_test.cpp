@@ -1,3 +1,4 @@
+#include <climits>
 // Gold and booster stocks: start values, labels, selection, spending, help
 // and the gold for leaving a completed picture.
 #include "EconomyFixture.h"
@@ -207,4 +208,23 @@ TEST_F(EconomyTest, TheGoldCounterHidesOnlyOnThePaintingScreen) {
     EXPECT_FALSE(Shown(kGoldView));
     Leave();
     EXPECT_TRUE(Shown(kGoldView));
+}
+
+// Stored at the int limit, gold and stocks stay there instead of wrapping round.
+TEST_F(EconomyTest, GoldAndStocksStopAtTheLargestInt) {
+    CUtils::Prefs().SetInt("Gold", INT_MAX);
+    Gold()->WinLevel();
+    EXPECT_EQ(Gold()->GetGold(), INT_MAX);
+    EXPECT_EQ(SavedInt("Gold"), INT_MAX);
+
+    Bomb()->counterBomb = INT_MAX - 1;
+    Bomb()->GetRewardBomb(3);
+    EXPECT_EQ(Bomb()->counterBomb, INT_MAX);
+    Bucket()->counterBucket = INT_MAX;
+    Bucket()->GetRewardBucket(3);
+    EXPECT_EQ(Bucket()->counterBucket, INT_MAX);
+    Help()->freeHelps = INT_MAX;
+    Help()->AddHelp(1);
+    EXPECT_EQ(Help()->freeHelps, INT_MAX);
+    EXPECT_EQ(SavedInt("CountFreeHelps"), INT_MAX);
 }

@@ -21,6 +21,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::ImageResult r = engine::DecodeImage(std::span<const std::uint8_t>(data, size));
+    // The header peek reads the same untrusted bytes; for a PNG it must agree with the decoder.
+    int peekW = 0, peekH = 0;
+    const bool peeked = engine::PeekImageSize(std::span<const std::uint8_t>(data, size), peekW, peekH);
+    if (r.ok && peeked && data[0] == 0x89 && (peekW != r.image.Width() || peekH != r.image.Height())) std::abort();
     if (r.ok) {
         if (!r.error.empty() || !engine::Image::SizeAllowed(r.image.Width(), r.image.Height()) ||
             r.image.SizeBytes() != std::size_t(r.image.Width()) * std::size_t(r.image.Height()) * 4) {

@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -61,6 +63,10 @@ protected:
             });
         });
         s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/header"); });
+        // Redirects to the address given in ?to= (another host name or port).
+        s.Get("/away", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("to"));
+        });
         s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/file");
@@ -264,6 +270,58 @@ TEST(HttpsTest, UntrustedCertificateIsRefused) {
     EXPECT_FALSE(r->Ok());
     EXPECT_NE(r->Error().find("certificate"), std::string::npos) << r->Error();
     EXPECT_TRUE(r->Body().empty());
+}
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The list request's secret header follows a redirect on the same origin
+// only; another host or port gets the request without any of its headers.
+TEST_F(HttpTest, RequestHeadersNeverFollowARedirectToAnotherOrigin) {
+    httplib::Server other;
+    std::atomic<int> secretsSeen{0}, hits{0};
+    other.Get("/header", [&](const httplib::Request& req, httplib::Response& res) {
+        ++hits;
+        if (req.has_header("X-Secret-Key")) ++secretsSeen;
+        res.set_content("other:" + req.get_header_value("X-Secret-Key"), "text/plain");
+    });
+    const int otherPort = other.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(otherPort, 0);
+    std::thread serving([&] { other.listen_after_bind(); });
+    while (!other.is_running()) std::this_thread::sleep_for(1ms);
+
+    struct Case {
+        std::string target;  // where /away sends the request
+        const char* body;    // what the last server answers
+    } cases[] = {
+        {Url("/header"), "s3cr3t"},                                                  // same origin: kept
+        {"/header", "s3cr3t"},                                                       // relative: kept
+        {"http://localhost:" + std::to_string(port_) + "/header", ""},               // another host name
+        {"http://127.0.0.1:" + std::to_string(otherPort) + "/header", "other:"},     // another port
+        {Url("/away?to=http://127.0.0.1:" + std::to_string(otherPort) + "/header"), "other:"},  // two hops
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        auto r = Fetch("/away?to=" + Escaped(c.target), {{"X-Secret-Key", "s3cr3t"}});
+        EXPECT_TRUE(r->Ok()) << r->Error();
+        EXPECT_EQ(r->Status(), 200);
+        EXPECT_EQ(r->Text(), c.body);
+    }
+    EXPECT_EQ(hits.load(), 2);
+    EXPECT_EQ(secretsSeen.load(), 0);
+    other.stop();
+    serving.join();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -432,3 +433,134 @@ TEST_F(PrefStoreTest, SaveWithoutFileFailsButKeepsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another process holding the store's file locked until the object goes.
+class LockHolder {
+public:
+    // The default takes the whole file, readers shut out too.
+    explicit LockHolder(const std::string& path, const char* sql = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;") {
+        int ready[2], release[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+            char c = rc == SQLITE_OK ? 'y' : 'n';
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(release[0], &c, 1);  // until the parent closes its end
+            sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char c = 0;
+        locked_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
+        ::close(ready[0]);
+    }
+    ~LockHolder() { Release(); }
+    bool Locked() const { return locked_; }
+    void Release() {
+        if (pid_ <= 0) return;
+        ::close(release_);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+}  // namespace
+
+// A lock held by another process is a passing trouble, not a bad file: the
+// file stays, the store runs from memory, tells once, and when the lock goes
+// the keys it could not read are back, under the changes made meanwhile
+// (a key the file holds wins: it was set without seeing the stored value).
+TEST_F(PrefStoreTest, LockedFileIsKeptAndItsKeysComeBackWhenTheLockGoes) {
+    {
+        PrefStore s;
+        ASSERT_TRUE(s.Open(path));
+        s.SetInt("Gold", 500);
+        s.SetString("item_status_a", "painting");
+        s.SetInt("gone", 1);
+        ASSERT_TRUE(s.Save());
+    }
+    LockHolder lock(path);
+    ASSERT_TRUE(lock.Locked());
+
+    LogCapture log;
+    PrefStore s;
+    EXPECT_FALSE(s.Open(path));
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    EXPECT_TRUE(log.Contains("the file is kept")) << log.Text();
+    EXPECT_TRUE(s.InTrouble());
+    EXPECT_TRUE(s.TakeTroubleNotice());
+    EXPECT_FALSE(s.TakeTroubleNotice());  // once per spell of trouble
+
+    s.SetInt("Gold", 0);  // from the default, as a game would
+    s.SetInt("new", 7);
+    s.DeleteKey("gone");
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.TakeTroubleNotice());
+
+    lock.Release();
+    ASSERT_TRUE(s.Save());
+    EXPECT_FALSE(s.InTrouble());
+    EXPECT_EQ(s.GetInt("Gold"), 500);  // memory now holds the stored values too
+    PrefStore r;
+    ASSERT_TRUE(r.Open(path));
+    EXPECT_EQ(r.GetInt("Gold"), 500);
+    EXPECT_EQ(r.GetString("item_status_a"), "painting");
+    EXPECT_EQ(r.GetInt("gone"), 1);
+    EXPECT_EQ(r.GetInt("new"), 7);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+// A save that another writer's transaction blocks keeps its changes, which
+// win over the file: memory had read it.
+TEST_F(PrefStoreTest, SaveBlockedByALockIsRetriedWithMemoryWinning) {
+    PrefStore s;
+    ASSERT_TRUE(s.Open(path));
+    s.SetInt("Gold", 10);
+    ASSERT_TRUE(s.Save());
+    s.SetInt("Gold", 20);
+    {
+        LockHolder lock(path, "BEGIN IMMEDIATE;");
+        ASSERT_TRUE(lock.Locked());
+        EXPECT_FALSE(s.Save());
+        EXPECT_TRUE(s.TakeTroubleNotice());
+    }
+    ASSERT_TRUE(s.Save());
+    PrefStore r;
+    ASSERT_TRUE(r.Open(path));
+    EXPECT_EQ(r.GetInt("Gold"), 20);
+}
+
+// A pipe, a device or a folder in the file's place: refused at once, left alone.
+TEST_F(PrefStoreTest, SomethingOtherThanAFileInItsPlaceIsRefusedAtOnce) {
+    const std::string fifo = dir.File("fifo.db"), folder = dir.File("folder.db");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(folder);
+    for (const std::string& p : {fifo, folder, std::string("/dev/zero")}) {
+        SCOPED_TRACE(p);
+        LogCapture log;
+        PrefStore s;
+        EXPECT_FALSE(s.Open(p));
+        EXPECT_TRUE(log.Contains("not a regular file")) << log.Text();
+        s.SetInt("k", 1);
+        EXPECT_FALSE(s.Save());
+        EXPECT_EQ(s.GetInt("k"), 1);
+        EXPECT_FALSE(fs::exists(p + ".corrupt-1"));
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}

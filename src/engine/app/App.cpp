@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/assets/Image.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -82,17 +83,36 @@ bool App::Init(const AppOptions& options, std::string* error) {
     options_ = options;
     current_ = this;
     world_.MakeCurrent();
+    if (options.catchSignals) hooks::CatchQuitSignals();
     if (!options.settingsPath.empty() && !Settings::LoadFile(options.settingsPath))
         return fail("cannot read the settings file " + options.settingsPath);
     if (!options.assetsDir.empty()) g_assetsPath = options.assetsDir;
 
     if (!options.scriptPath.empty()) {
+        // A pipe is fine here (a script made on the fly, as in <(...)); a folder is not.
+        if (IsDir(options.scriptPath)) return fail("cannot read the script: '" + options.scriptPath + "' is a folder");
         std::ifstream f(options.scriptPath, std::ios::binary);
         if (!f) return fail("cannot read the script " + options.scriptPath);
         std::stringstream ss;
         ss << f.rdbuf();
         std::string why;
         if (!LoadScript(ss.str(), &why)) return fail(options.scriptPath + ", " + why);
+    }
+
+    // The data folder: --data-dir, else the data_dir setting (or
+    // PIXELROOMS_DATA_DIR), else the default. One that cannot hold the save
+    // stops the start rather than losing the player's progress somewhere.
+    std::string dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        if (auto s = Settings::Find("data_dir")) {
+            if (s->empty()) return fail("the data_dir setting is empty; name a folder for the save");
+            dataDir = *s;
+        }
+    }
+    if (!dataDir.empty()) DataFolder::SetPath(dataDir);
+    {
+        std::string why;
+        if (!DataFolder::Usable(&why)) return fail("Data folder: " + why);
     }
 
     int w = options.width, h = options.height;
@@ -142,9 +162,6 @@ bool App::Init(const AppOptions& options, std::string* error) {
     world_.System<RenderSystem>().SetScreenSize({static_cast<float>(device_->Width()), static_cast<float>(device_->Height())});
 
     // Storage
-    if (!options.dataDir.empty()) DataFolder::SetPath(options.dataDir);
-    std::string folderError;
-    if (!DataFolder::Ensure(&folderError)) Log::Error("Data folder: " + folderError);
     prefs_ = std::make_unique<PrefStore>();
     prefs_->Open(DataFolder::FilePath("prefs.sqlite"));
     PrefStore::SetDefault(prefs_.get());
@@ -354,6 +371,17 @@ void App::PaceFrame() {
     if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
 }
 
+void App::RetryFailedSave() {
+    // A save that failed (full disk, another program's lock) is tried again
+    // now and then, not only at the game's next save; it never blocks more
+    // than the store's short lock wait.
+    if (!prefs_ || !prefs_->InTrouble()) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < nextSaveRetryMs_) return;
+    nextSaveRetryMs_ = now + 10'000;
+    if (prefs_->Save()) Log::Info("preferences saved again");
+}
+
 bool App::Frame() {
     if (!initialized_) return false;
     World::Current() != &world_ ? world_.MakeCurrent() : void();
@@ -388,6 +416,7 @@ bool App::Frame() {
     world_.FlushDestroys();
     world_.ProcessSceneLoad();
     device_->Present();
+    RetryFailedSave();
     if (hooks::QuitRequested()) Quit(0);
     PaceFrame();
     return !quitting_;
@@ -406,6 +435,11 @@ int App::Run() {
 void App::Shutdown() {
     if (!initialized_) return;
     initialized_ = false;
+    // Quit command, window close, a signal: the end of the game is a pause,
+    // so the open picture and everything else saves before the scene goes.
+    world_.MakeCurrent();
+    hooks::PauseForQuit(world_);
+    if (prefs_) prefs_->Save();
     world_.Clear();
     if (prefs_) prefs_->Save();
     hooks::ShutdownModules();

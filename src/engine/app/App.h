@@ -29,12 +29,14 @@ struct AppOptions {
     int width = 0, height = 0;  // 0: 540 x 960 window, 720 x 1280 headless
     float fixedDt = 0;          // seconds; 0 measures (headless defaults to 1/60)
     std::string scriptPath;
-    std::string dataDir;        // empty: the default data folder
+    std::string dataDir;        // empty: the data_dir setting, else the default data folder
     std::string settingsPath;
     std::string assetsDir;      // empty: found next to the binary or the source tree
     std::string title = "Pixel Rooms";
     int firstScene = 0;
     bool loadFirstScene = true;
+    // SIGTERM, SIGINT and SIGHUP end the loop like a quit (the game binary).
+    bool catchSignals = false;
 };
 
 class App {
@@ -52,6 +54,7 @@ public:
     int Run();
     // One frame; false once the app is quitting.
     bool Frame();
+    // Pauses the components (so they save), then tears everything down.
     void Shutdown();
 
     World& GetWorld() { return world_; }
@@ -84,6 +87,7 @@ private:
     void StepScript();
     void FeedPointer();
     void PaceFrame();
+    void RetryFailedSave();
 
     static App* current_;
     AppOptions options_;
@@ -98,6 +102,7 @@ private:
     std::vector<std::string> screenshots_;
     std::unique_ptr<ScriptState> script_;
     unsigned long long lastTicks_ = 0;
+    unsigned long long nextSaveRetryMs_ = 0;
     bool initialized_ = false;
 };
 

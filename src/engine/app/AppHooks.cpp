@@ -94,6 +94,10 @@ bool QuitRequested() {
     return Platform::QuitRequested();
 }
 
+void CatchQuitSignals() { Platform::CatchQuitSignals(); }
+
+void PauseForQuit(World& world) { Platform::PauseForQuit(&world); }
+
 bool IsKeyName(const std::string& name) { return KeyFromName(name) != Key::Unknown; }
 
 void InjectMouseMove(Vec2 screen) { Input::InjectMouseMove(screen); }

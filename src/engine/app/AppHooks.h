@@ -20,6 +20,9 @@ void HandleSdlEvent(App& app, const SDL_Event* e);
 void DispatchPointer(App& app);
 void TickTweens(World& world);
 bool QuitRequested();
+void CatchQuitSignals();
+// Components get the application pause before anything is torn down.
+void PauseForQuit(World& world);
 
 bool IsKeyName(const std::string& name);
 void InjectMouseMove(Vec2 screen);

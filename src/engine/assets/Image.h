@@ -85,6 +85,9 @@ struct SaveResult {
 
 // PNG or JPEG, told apart by their signatures.
 ImageResult DecodeImage(std::span<const std::uint8_t> bytes);
+// The pixel size a PNG or JPEG header announces, read without decoding
+// anything; false when no header is found.
+bool PeekImageSize(std::span<const std::uint8_t> bytes, int& width, int& height);
 ImageResult LoadImageFile(const std::string& path);
 PngResult EncodePng(const Image& image);
 // Written atomically: the old file stays whole until the new one is complete.

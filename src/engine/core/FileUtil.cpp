@@ -104,7 +104,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error, std::size_t maxBytes) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe in the file's place must not block the open;
+    // the fstat test below then refuses it (and devices, folders) at once.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot open", path, errno));
         return false;

@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -45,16 +45,14 @@ bool Settings::Parse(const std::string& text, std::map<std::string, std::string>
 }
 
 bool Settings::LoadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        Log::Error("Cannot read settings file " + path);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!ReadFile(path, bytes, &error, std::size_t{1} << 20)) {
+        Log::Error("Cannot read settings file: " + error);
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
     std::map<std::string, std::string> parsed;
-    std::string error;
-    if (!Parse(ss.str(), parsed, error)) {
+    if (!Parse(std::string(bytes.begin(), bytes.end()), parsed, error)) {
         Log::Error("Settings file " + path + ", " + error);
         return false;
     }

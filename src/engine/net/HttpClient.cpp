@@ -36,6 +36,10 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     HttpRequestPtr request;
+    std::string origin;  // scheme://host:port the headers were meant for
+    std::string url;     // the address being fetched (after redirects)
+    int redirectsLeft = 0;
+    std::chrono::steady_clock::time_point deadline;
     BodySink sink;
     std::string logUrl;  // without credentials or query, safe to log
     char errbuf[CURL_ERROR_SIZE] = {};
@@ -95,6 +99,27 @@ bool CheckUrl(const std::string& url, std::string& logUrl, std::string& error) {
     curl_free(scheme);
     curl_url_cleanup(u);
     return ok;
+}
+
+// "scheme://host:port" with the default port filled in; empty when unparsable.
+std::string OriginOf(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string origin;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin = Lower(scheme) + "://" + Lower(host) + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
 }
 
 bool ValidHeaderName(const std::string& name) {
@@ -161,13 +186,17 @@ HttpRequestPtr HttpClient::Get(std::string_view url, const HttpHeaders& headers,
     }
     t->request = request;
     t->sink.cap = o.maxBodyBytes;
+    t->url = request->url_;
+    t->origin = OriginOf(request->url_);
+    t->redirectsLeft = o.maxRedirects;
+    t->deadline = std::chrono::steady_clock::now() + o.totalTimeout;
 
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, request->url_.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+    // Redirects are followed here, not by curl, which would send the
+    // request headers (secrets among them) to whatever host it is sent to.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
@@ -222,12 +251,59 @@ void HttpClient::Finish(void* easy, int code) {
     } else if (result != CURLE_OK) {
         error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(result);
     } else {
-        // A non-2xx answer is an error, but its body may still explain it.
-        r.body_ = std::move(t.sink.body);
-        if (status < 200 || status > 299) error = "HTTP " + std::to_string(status);
+        // The same transfer goes on at the new address.
+        if (status >= 300 && status <= 399 && FollowRedirect(t, error)) return;
+        if (error.empty()) {
+            // A non-2xx answer is an error, but its body may still explain it.
+            r.body_ = std::move(t.sink.body);
+            if (status < 200 || status > 299) error = "HTTP " + std::to_string(status);
+        }
     }
     if (!error.empty()) Log::Warning("HTTP GET " + t.logUrl + " failed: " + error);
     Remove(easy, error);
+}
+
+bool HttpClient::FollowRedirect(Transfer& t, std::string& error) {
+    char* location = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+    std::string next = location;
+    std::string logUrl;
+    if (t.redirectsLeft <= 0) {
+        error = "too many redirects";
+        return false;
+    }
+    if (!CheckUrl(next, logUrl, error)) {
+        error = "redirect refused: " + error;
+        return false;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        error = "timed out";
+        return false;
+    }
+    --t.redirectsLeft;
+    auto* m = static_cast<CURLM*>(multi_);
+    curl_multi_remove_handle(m, t.easy);
+    if (t.headers && OriginOf(next) != t.origin) {
+        // Another host, scheme or port: the request's headers stay behind.
+        Log::Info("HTTP GET " + t.logUrl + " redirected to another origin (" + logUrl + "); request headers dropped");
+        curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, nullptr);
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
+    }
+    t.url = std::move(next);
+    t.logUrl = std::move(logUrl);
+    t.sink.body.clear();
+    t.sink.overCap = false;
+    t.errbuf[0] = 0;
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, left.count())));
+    if (curl_multi_add_handle(m, t.easy) != CURLM_OK) {
+        error = "cannot start a transfer";
+        // Not in the multi handle any more; Remove's remove_handle is harmless.
+        return false;
+    }
+    return true;
 }
 
 void HttpClient::Remove(void* easy, const std::string& error) {

@@ -8,7 +8,9 @@
 // time-out, too many redirects, a body over the size cap, and a status
 // outside 2xx ("HTTP 404", with Status() and Body() still available).
 // TLS certificates and host names are always verified. Header values are
-// never logged, since they may carry secrets.
+// never logged, since they may carry secrets, and never sent past a
+// redirect to another origin (scheme, host and port): there the request
+// goes on without its headers.
 //
 // Not offered: other methods than GET, uploads, cookies, response headers,
 // streaming to disk. One thread only (the one that calls Poll).
@@ -92,6 +94,7 @@ public:
 private:
     struct Transfer;
     void Finish(void* easy, int code);
+    bool FollowRedirect(Transfer& t, std::string& error);
     void Remove(void* easy, const std::string& error);
 
     void* multi_ = nullptr;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -42,6 +43,12 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+volatile std::sig_atomic_t g_quitSignal = 0;
+
+extern "C" void OnQuitSignal(int sig) {
+    if (!g_quitSignal) g_quitSignal = sig;
 }
 
 SpawnResult PosixSpawn(const std::vector<std::string>& argv, bool capture) {
@@ -222,7 +229,28 @@ float Platform::PixelDensity() {
 }
 
 void Platform::Quit() { S().quit = true; }
-bool Platform::QuitRequested() { return S().quit; }
+bool Platform::QuitRequested() { return S().quit || g_quitSignal != 0; }
+int Platform::QuitSignal() { return g_quitSignal; }
+
+void Platform::CatchQuitSignals() {
+    // SDL would otherwise put its own handlers in (they turn SIGINT and
+    // SIGTERM into a quit event that a headless run never reads).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+void Platform::PauseForQuit(World* world) {
+    State& s = S();
+    if (!s.paused) {
+        s.paused = true;
+        s.pauseChanged.Invoke(true);
+    }
+    if (world) world->BroadcastPause(true);
+}
 
 Event<bool>& Platform::PauseChanged() { return S().pauseChanged; }
 bool Platform::Paused() { return S().paused; }

@@ -81,7 +81,18 @@ public:
     static void Vibrate() {}
 
     static void Quit();
+    // Also true once SIGTERM, SIGINT or SIGHUP arrived after CatchQuitSignals.
     static bool QuitRequested();
+    // SIGTERM, SIGINT and SIGHUP ask the game to quit (the loop ends at the
+    // end of the frame and the app pauses, saves and tears down) instead of
+    // killing it. The handlers stay for the life of the process, so a second
+    // signal during that save does not cut it short.
+    static void CatchQuitSignals();
+    static int QuitSignal();  // the first caught signal, 0 if none
+
+    // The pause the app sends before it tears down: components get
+    // OnApplicationPause(true) (again, if already paused) so they save.
+    static void PauseForQuit(World* world);
 
     // true when the app loses focus or is minimised, false when it is back.
     static Event<bool>& PauseChanged();

@@ -57,6 +57,20 @@ bool DataFolder::Ensure(std::string* error) {
     return true;
 }
 
+bool DataFolder::Usable(std::string* error) {
+    std::string dir = Resolve();
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "'" + dir + "' " + why;
+        return false;
+    };
+    if (dir.empty()) return fail("is empty");
+    std::error_code ec;
+    if (std::filesystem::weakly_canonical(dir, ec) == "/") return fail("is the root folder; name a folder for the save");
+    if (!Ensure(error)) return false;
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return fail(std::string("cannot be written: ") + std::strerror(errno));
+    return true;
+}
+
 std::string DataFolder::Path() {
     std::string error;
     if (!Ensure(&error)) Log::Error(error);

@@ -29,6 +29,9 @@ public:
     static std::string DefaultPath();
     // Creates the folder (and its parents); false with `error` when it cannot.
     static bool Ensure(std::string* error = nullptr);
+    // Ensure, and the folder can hold the save: a writable folder that is
+    // not the file-system root. False with `error` saying why.
+    static bool Usable(std::string* error = nullptr);
 
     static bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
                                 std::string* error = nullptr);

@@ -62,6 +62,13 @@ bool QueryInt(sqlite3* db, const char* sql, long long& out, std::string& why) {
 
 bool Stat(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
 
+// Only these say the file itself is bad; anything else (full disk, I/O,
+// locks, permissions, memory) is a passing trouble and the file is kept.
+bool IsDamageCode(sqlite3* db) {
+    int rc = db ? sqlite3_errcode(db) & 0xff : SQLITE_NOMEM;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
 }  // namespace
 
 PrefStore::PrefStore() = default;
@@ -80,7 +87,22 @@ bool PrefStore::Open(const std::string& path) {
     dirty_.clear();
     clearAll_ = false;
     fullWrite_ = false;
-    return OpenDb(true) != OpenOutcome::Failed;
+    synced_ = false;
+    const OpenOutcome outcome = OpenDb(true);
+    synced_ = outcome != OpenOutcome::Failed;
+    if (!synced_) SetTrouble(true);
+    return synced_;
+}
+
+void PrefStore::SetTrouble(bool on) {
+    if (on && !trouble_) troubleNoticed_ = false;
+    trouble_ = on;
+}
+
+bool PrefStore::TakeTroubleNotice() {
+    if (!trouble_ || troubleNoticed_) return false;
+    troubleNoticed_ = true;
+    return true;
 }
 
 void PrefStore::Close() { CloseDb(); }
@@ -97,6 +119,11 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
     CloseDb();
     bool movedAside = false;
     for (;;) {
+        // A named pipe, device or folder in its place would block or fail every read.
+        if (struct stat st {}; Stat(path_, st) && !S_ISREG(st.st_mode)) {
+            Log::Error("preference store '" + path_ + "' is not a regular file; preferences stay in memory");
+            return OpenOutcome::Failed;
+        }
         int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             Log::Error("cannot open preference store '" + path_ + "': " + Errmsg(db_));
@@ -104,14 +131,21 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
             return OpenOutcome::Failed;
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 2000);
+        // Short: a save waits this long for another process's lock each time.
+        sqlite3_busy_timeout(db_, 500);
 
         std::string why;
-        bool fresh = false;
-        bool valid = Validate(why, fresh);
+        bool fresh = false, notOurs = false;
+        bool valid = Validate(why, fresh, notOurs);
         if (valid && load && !fresh) {
             valid = LoadAll(why);
-            if (!valid) values_.clear();
+            if (!valid) notOurs = IsDamageCode(db_);
+        }
+        if (!valid && !notOurs) {
+            Log::Error("cannot read preference store '" + path_ + "' (" + why +
+                       "); the file is kept and read again at the next save");
+            CloseDb();
+            return OpenOutcome::Failed;
         }
         if (!valid) {
             if (movedAside) {  // a fresh file that still fails: give up, stay in memory
@@ -163,49 +197,54 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
     }
 }
 
-bool PrefStore::Validate(std::string& why, bool& fresh) {
+bool PrefStore::Validate(std::string& why, bool& fresh, bool& notOurs) {
     long long appId = 0, pages = 0, version = 0, objects = 0;
+    notOurs = false;
+    auto failed = [&] {
+        notOurs = IsDamageCode(db_);
+        return false;
+    };
     // Any read of a file that is not a database fails here ("file is not a database").
-    if (!QueryInt(db_, "PRAGMA application_id", appId, why)) return false;
-    if (!QueryInt(db_, "PRAGMA page_count", pages, why)) return false;
+    if (!QueryInt(db_, "PRAGMA application_id", appId, why)) return failed();
+    if (!QueryInt(db_, "PRAGMA page_count", pages, why)) return failed();
     // An empty file, or one where only the journal mode got written before a
     // crash: a store that was never saved.
     fresh = pages == 0;
     if (!fresh && appId == 0) {
-        if (!QueryInt(db_, "SELECT count(*) FROM sqlite_master", objects, why)) return false;
-        if (!QueryInt(db_, "PRAGMA user_version", version, why)) return false;
+        if (!QueryInt(db_, "SELECT count(*) FROM sqlite_master", objects, why)) return failed();
+        if (!QueryInt(db_, "PRAGMA user_version", version, why)) return failed();
         fresh = objects == 0 && version == 0;
     }
     if (fresh) return true;
+    // From here on the file was read: a wrong answer means it is not ours.
     if (appId != kApplicationId) {
         why = "not a preference store (application id " + std::to_string(appId) + ")";
+        notOurs = true;
         return false;
     }
     {
         Stmt st(db_, "PRAGMA quick_check(1)");
-        if (!st.Ok()) {
+        if (!st.Ok() || sqlite3_step(st.get()) != SQLITE_ROW) {
             why = Errmsg(db_);
-            return false;
-        }
-        int rc = sqlite3_step(st.get());
-        if (rc != SQLITE_ROW) {
-            why = Errmsg(db_);
-            return false;
+            return failed();
         }
         std::string result = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
         if (result != "ok") {
             why = "damaged: " + result;
+            notOurs = true;
             return false;
         }
     }
-    if (!QueryInt(db_, "PRAGMA user_version", version, why)) return false;
+    if (!QueryInt(db_, "PRAGMA user_version", version, why)) return failed();
     if (version != kSchemaVersion) {
         why = "unknown store version " + std::to_string(version);
+        notOurs = true;
         return false;
     }
     Stmt st(db_, "SELECT key, value FROM prefs LIMIT 0");
     if (!st.Ok()) {
         why = "wrong layout: " + Errmsg(db_);
+        notOurs = IsDamageCode(db_) || (sqlite3_errcode(db_) & 0xff) == SQLITE_ERROR;
         return false;
     }
     return true;
@@ -217,6 +256,7 @@ bool PrefStore::LoadAll(std::string& why) {
         why = Errmsg(db_);
         return false;
     }
+    std::map<std::string, Value, std::less<>> loaded;
     int skipped = 0;
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
@@ -234,17 +274,17 @@ bool PrefStore::LoadAll(std::string& why) {
                     ++skipped;
                     continue;
                 }
-                values_[key] = static_cast<int>(v);
+                loaded[key] = static_cast<int>(v);
                 break;
             }
-            case SQLITE_FLOAT: values_[key] = static_cast<float>(sqlite3_column_double(s, 1)); break;
+            case SQLITE_FLOAT: loaded[key] = static_cast<float>(sqlite3_column_double(s, 1)); break;
             case SQLITE_TEXT: {
                 const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-                values_[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+                loaded[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
                 break;
             }
             case SQLITE_NULL:  // SQLite keeps a NaN as NULL
-                values_[key] = std::numeric_limits<float>::quiet_NaN();
+                loaded[key] = std::numeric_limits<float>::quiet_NaN();
                 break;
             default: ++skipped; break;
         }
@@ -252,6 +292,16 @@ bool PrefStore::LoadAll(std::string& why) {
     if (rc != SQLITE_DONE) {
         why = Errmsg(db_);
         return false;
+    }
+    // On Open memory is empty. On a later read (the first one failed), what
+    // the file holds was never seen by the game and wins over what the game
+    // set meanwhile from defaults; keys the file lacks keep memory's values.
+    // A DeleteAll made since wins over the file.
+    if (!clearAll_) {
+        for (auto& [key, value] : loaded) {
+            values_.insert_or_assign(key, std::move(value));
+            dirty_.erase(key);
+        }
     }
     if (skipped > 0) {
         Log::Warning("preference store '" + path_ + "': skipped " + std::to_string(skipped) +
@@ -297,25 +347,34 @@ bool PrefStore::Save() {
         CloseDb();
     }
     if (!db_) {
-        // Whatever the file holds now, memory is the truth: rewrite it all.
-        if (OpenDb(false) == OpenOutcome::Failed) {
+        // A file we read (then lost or saw replaced): memory is the truth,
+        // rewrite it all. One never read yet: read it now, under memory.
+        const OpenOutcome outcome = OpenDb(!synced_);
+        if (outcome == OpenOutcome::Failed) {
             Log::Error("cannot save preferences to '" + path_ + "'");
+            SetTrouble(true);
             return false;
         }
-        fullWrite_ = true;
+        if (synced_ || outcome == OpenOutcome::Fresh) fullWrite_ = true;
+        synced_ = true;
     }
-    if (!HasUnsavedChanges()) return true;
+    if (!HasUnsavedChanges()) {
+        SetTrouble(false);
+        return true;
+    }
 
     std::string why;
     if (!WriteChanges(why)) {
         std::string ignored;
         Exec(db_, "ROLLBACK", ignored);
         Log::Error("cannot save preferences to '" + path_ + "': " + why);
+        SetTrouble(true);
         return false;
     }
     dirty_.clear();
     clearAll_ = false;
     fullWrite_ = false;
+    SetTrouble(false);
     return true;
 }
 

@@ -3,9 +3,14 @@
 // Values live in memory; setters only mark keys dirty. Save() writes the
 // changed keys and deletions to an SQLite file in one transaction, so the
 // file always holds the state of the last completed Save, whatever happens
-// to the process or the machine. A file that is not a valid store is moved
-// aside ("<path>.corrupt-<n>") and the store starts empty. A failed Save is
-// logged, returns false and keeps its changes for the next Save.
+// to the process or the machine. A file that SQLite reports as not a
+// database or corrupt (or another program's database) is moved aside
+// ("<path>.corrupt-<n>") and the store starts empty. Any other failure (full
+// disk, I/O error, a lock held by another process, something that is not a
+// regular file in its place) keeps the file: the store works from what it
+// could read, and the next Save reads the file again, keeps its keys under
+// the changes made since, and writes them. A failed Save is logged, returns
+// false and keeps its changes for the next Save.
 //
 // Type rules: a key holds one value of one type; GetInt on a key holding a
 // float or a string returns the default (likewise for the other getters).
@@ -58,6 +63,10 @@ public:
     bool Save();
     bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty() || fullWrite_; }
     std::size_t KeyCount() const { return values_.size(); }
+    // The file could not be read or written since the last successful Save.
+    bool InTrouble() const { return trouble_; }
+    // True once per spell of trouble (the game tells the player with it).
+    bool TakeTroubleNotice();
 
     // Process-wide store set by the app; null until then.
     static PrefStore* Default();
@@ -68,8 +77,9 @@ private:
 
     enum class OpenOutcome { Loaded, Fresh, Failed };
     OpenOutcome OpenDb(bool load);
-    bool Validate(std::string& why, bool& fresh);
+    bool Validate(std::string& why, bool& fresh, bool& notOurs);
     bool LoadAll(std::string& why);
+    void SetTrouble(bool on);
     bool FileStillOurs();
     void MoveAside(const std::string& why);
     bool WriteChanges(std::string& why);
@@ -83,6 +93,9 @@ private:
     std::set<std::string, std::less<>> dirty_;  // set or deleted since the last Save
     bool clearAll_ = false;                     // DeleteAll since the last Save
     bool fullWrite_ = false;                    // the file is new: write every value
+    bool synced_ = false;                       // memory holds what the file held
+    bool trouble_ = false;
+    bool troubleNoticed_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,167 @@
+// A full disk or another process's lock while the game runs: the store is
+// not taken for a corrupt one, nothing stored is lost, and once space is
+// back (or the lock gone) the next run finds every key as it was.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "ChildRun.h"
+#include "engine/assets/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Keys = std::map<std::string, std::string>;
+
+Keys Dump(const std::string& path) {
+    Keys keys;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM prefs", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            keys[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = v ? v : "";
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return keys;
+}
+
+// Another process holding the whole store file locked until Release.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2], release[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        EXPECT_EQ(::pipe(release), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            int rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+            char c = rc == SQLITE_OK ? 'y' : 'n';
+            (void)!::write(ready[1], &c, 1);
+            (void)!::read(release[0], &c, 1);
+            sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char c = 0;
+        locked_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
+        ::close(ready[0]);
+    }
+    ~LockHolder() { Release(); }
+    bool Locked() const { return locked_; }
+    void Release() {
+        if (pid_ <= 0) return;
+        ::close(release_);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool locked_ = false;
+};
+
+class StoreTrouble : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pr_trouble_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(data());
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(data().c_str(), MNT_DETACH);
+        fs::remove_all(dir);
+    }
+    fs::path data() const { return dir / "data"; }
+
+    int Run(const std::string& script, std::string& output) {
+        std::string path = (dir / "run.script").string();
+        std::ofstream(path) << script;
+        Child c = Start({PR_GAME_EXE, "--headless", "--data-dir", data().string(), "--script", path});
+        int status = c.Wait();
+        output = c.output;
+        return status;
+    }
+    static std::string PaintAndQuit() {
+        std::ostringstream s;
+        s << "wait 0.3\nclick canvasHome/List/Grid/Item_1\nwait 1.5\n";
+        for (int y = 741; y <= 790; y += 22)
+            for (int x = 35; x < 690; x += 22) s << "tap " << x << " " << y << "\n";
+        s << "quit\n";
+        return s.str();
+    }
+
+    // Paints and saves, plays on under the trouble, lifts it, starts again.
+    void ExpectNothingLost(const std::function<void()>& on, const std::function<void()>& off) {
+        std::string out;
+        ASSERT_EQ(Run(PaintAndQuit(), out), 0) << out;
+        const Keys before = Dump((data() / "prefs.sqlite").string());
+        ASSERT_EQ(before.count("game_progress_Room_1_1"), 1u) << out;
+
+        on();
+        ASSERT_EQ(Run(PaintAndQuit(), out), 0) << out;
+        EXPECT_TRUE(out.find("cannot save preferences") != std::string::npos ||
+                    out.find("cannot read preference store") != std::string::npos)
+            << out;
+        off();
+        ASSERT_EQ(Run("wait 0.5\nquit\n", out), 0) << out;
+
+        const Keys after = Dump((data() / "prefs.sqlite").string());
+        for (const auto& [key, value] : before) EXPECT_EQ(after.count(key) ? after.at(key) : "<missing>", value) << key;
+        for (const auto& e : fs::directory_iterator(data()))
+            EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+        EXPECT_TRUE(engine::LoadImageFile((data() / "Room_1_1.png").string()).ok);
+    }
+    fs::path dir;
+    bool mounted = false;
+};
+
+TEST_F(StoreTrouble, AFullDiskLosesNothingStored) {
+    if (::mount("tmpfs", data().c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
+    mounted = true;
+    const fs::path filler = data() / "filler";
+    ExpectNothingLost(
+        [&] {
+            std::ofstream f(filler, std::ios::binary);
+            const std::string block(4096, 'x');
+            for (int i = 0; i < 1024 && f; ++i) f.write(block.data(), block.size()), f.flush();
+        },
+        [&] { fs::remove(filler); });
+}
+
+TEST_F(StoreTrouble, AnotherProcessHoldingTheLockLosesNothingStored) {
+    std::unique_ptr<LockHolder> lock;
+    ExpectNothingLost(
+        [&] {
+            lock = std::make_unique<LockHolder>((data() / "prefs.sqlite").string());
+            ASSERT_TRUE(lock->Locked());
+        },
+        [&] { lock.reset(); });
+}
+
+}  // namespace
