@@ -244,8 +244,7 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
             prefs.SetInt(COUNT_FINISH_IMAGE_KEY, count);
             prefs.Save();
             const std::string name = "image_finished_" + std::to_string(count);
-            FirebaseController::LogEvent(name);
-            SecondAnalytics::ReportEvent(name);
+            SendEvent(name);
         }
         SetShown(dialogOverlay, true);
         // A replay slid the view out: it opens in its place again.

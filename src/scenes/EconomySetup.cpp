@@ -184,13 +184,6 @@ GameObject* BuildGoldView(GoldController* gold) {
 
 }  // namespace
 
-void BuildEconomyServices() {
-    // Each on an object of its own: a copy that survived from the start scene
-    // keeps its place and the new one removes only its own object.
-    GameObject::Create("ConfigController")->AddComponent<ConfigController>();
-    GameObject::Create("AdManager")->AddComponent<AdManager>();
-}
-
 void BuildEconomy(GameController* flow, MainCamera* mainCam) {
     GameObject* controllers = engine::World::Current() ? engine::World::Current()->Find("Controllers") : nullptr;
     if (!controllers) {

@@ -1,7 +1,5 @@
 // Gold and boosters in the game scene:
 //
-//   ConfigController       the tuning values (an object of its own)
-//   AdManager              the adverts (an object of its own)
 //   canvasMain/Boosters    helpButton, bucketButton, bombButton (each with
 //                          Badge/Count: the stock label), above the palette
 //   canvasRewardWindow     RewardWindow: background, substrate/Panel
@@ -19,9 +17,6 @@ class GameController;
 class MainCamera;
 
 namespace scenes {
-
-// The services the controllers read. Call first in the scene build.
-void BuildEconomyServices();
 
 // Builds the rest of the above and wires the controllers on "Controllers".
 // Call after the painting screen, the board and the controllers exist.

@@ -67,7 +67,6 @@
 #include "scenes/Scenes.h"
 #include "scenes/ToastSetup.h"
 #include "scenes/UiArt.h"
-#include "services/FirebaseController.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -146,7 +145,6 @@ GameObject* BuildControllers() {
     config->jsonBinSecretKey = engine::Settings::Get("json_bin_secret_key");
     c->AddComponent<Sound>();
     c->AddComponent<Music>();
-    c->AddComponent<FirebaseController>();
     c->AddComponent<Tamsel::Map::MapController>();
     c->AddComponent<Tamsel::ProgressSlider>();
     c->AddComponent<Tamsel::ProgressImageSlider>();
@@ -276,7 +274,7 @@ Main BuildMain() {
 }  // namespace
 
 void BuildGameScene(engine::World&) {
-    BuildEconomyServices();
+    BuildServices();
     BuildControllers();
 
     GameObject* flowObject = GameObject::Create("GameController");

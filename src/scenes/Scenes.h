@@ -2,6 +2,7 @@
 // (build index 1), built in code. RegisterGameScenes() makes them known to
 // engine::World; main.cpp calls it before the app starts.
 #pragma once
+#include "engine/core/Math.h"
 
 namespace engine {
 class World;
@@ -14,8 +15,16 @@ namespace scenes {
 inline constexpr int kStartScene = 0;
 inline constexpr int kGameScene = 1;
 
-// Until the start-up services exist the start scene loads the game scene at once.
+// The title screen's colours; the game scene fades in from the background.
+inline constexpr engine::Color kStartBackground{0.98f, 0.95f, 0.90f, 1};
+inline constexpr engine::Color kStartInk{0.23f, 0.18f, 0.36f, 1};
+
+// The start scene: the service start-up (which loads the game scene when the
+// configuration is ready) under a title screen.
 void BuildStartScene(engine::World& world);
+// The game scene's service objects: configuration and analytics (when no
+// start scene ran), adverts with the banner, attribution, the screen fade.
+void BuildServices();
 // Home screen, painting screen (board, cameras, palette, back control, zoom
 // lesson) and the controllers they call. Pictures come from assets/levels.
 void BuildGameScene(engine::World& world);

@@ -1,7 +1,8 @@
 // AdManager: the game's adverts. One interstitial, one rewarded advert and
 // one banner, kept loaded (failed loads retry every 5 s); an interstitial
 // countdown gates interstitials. The adverts are SimulatedAd stand-ins until
-// an ad SDK is wired in.
+// an ad SDK is wired in. Every impression is reported with its revenue to
+// the second analytics service and to the attribution service.
 //
 // Rewarded protocol: test CanShowReward, add one listener to ShowRewardEvent,
 // call ShowReward. The event is raised on shown, on failed to show and on
@@ -26,9 +27,14 @@ public:
 
     engine::Event<> ShowRewardEvent;
 
-    SimulatedAd interstitial{"ads_interstitial"};
-    SimulatedAd reward{"ads_reward"};
-    engine::GameObject* banner = nullptr;  // shown only while the banner is up
+    SimulatedAd interstitial{"ads_interstitial", AdFormat::Interstitial};
+    SimulatedAd reward{"ads_reward", AdFormat::Rewarded};
+    SimulatedAd bannerAd{"ads_banner", AdFormat::Banner};
+    // The banner's scene object: the advert is on screen only while it is shown.
+    engine::GameObject* banner = nullptr;
+    // Drawn inside the banner object once an advert has loaded.
+    engine::GameObject* bannerCreative = nullptr;
+    SimulatedMediation managerAdObject;
 
     float timeInterstitial = 30;
     float currentTimeInterstitial = 0;
@@ -56,4 +62,11 @@ public:
     void FailedShowReward(const std::string& error);
     void ShownReward();
     void ClosedReward();
+    void FailedLoadBanner(const std::string& error);
+    void ImpressionEvent(const AdImpression& impression);
+    // The ad SDK is ready: the second attribution service starts.
+    void InitCas();
+
+private:
+    engine::Event<>::Id initCasListener_ = 0;
 };

@@ -22,8 +22,18 @@ void SendToBoth(const std::string& name) {
 }
 
 bool AppendEventLine(const std::string& fileName, const std::string& name, std::string* error) {
+    return AppendJsonLine(fileName, {{"event", name}}, error);
+}
+
+bool AppendEventLine(const std::string& fileName, const std::string& name, const nlohmann::json& params,
+                     std::string* error) {
+    return AppendJsonLine(fileName, {{"event", name}, {"params", params}}, error);
+}
+
+bool AppendJsonLine(const std::string& fileName, nlohmann::json line, std::string* error) {
     const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    nlohmann::json line = {{"event", name}, {"time", now}, {"frame", engine::Time::frameCount}};
+    line["time"] = now;
+    line["frame"] = engine::Time::frameCount;
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const std::string path = engine::DataFolder::FilePath(fileName);
     // One write() on an O_APPEND descriptor: a line is never interleaved or

@@ -1,20 +1,71 @@
 #include "services/ConfigController.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/net/HttpClient.h"
 
 void ConfigController::Init() {
-    if (isInit) return;
+    if (started_ || isInit) return;
+    started_ = true;
+    StartRoutine(Configure());
+}
+
+engine::Routine ConfigController::Configure() {
+    remote_.SetDefaults({{INTERSTITIAL_TIME_OUT, defaultInterstitialTimeOut},
+                         {IN_LEVEL_INTERSTITIAL, defaultInLevelInterstitial},
+                         {BOOSTER_BOMB_START, defaultBoosterBombStart},
+                         {BOOSTER_PAIN_START, defaultBoosterPainStart}});
+    co_await engine::NextFrame();
+    // Cache age zero: every start asks the server.
+    remote_.StartFetch(engine::HttpClient::Default(), engine::Settings::Get(sdk::RemoteConfig::kUrlSetting));
+    while (!remote_.FetchDone()) co_await engine::NextFrame();
+    if (!remote_.FetchOk()) engine::Log::Info("DEBUG - remote configuration fetch failed: " + remote_.FetchError());
+    co_await engine::NextFrame();
+    remote_.Activate();
     ApplyRemoteSettings();
+    Finish();
+}
+
+void ConfigController::UseLocalDefaults() {
+    if (isInit) return;
+    started_ = true;
+    remote_.SetDefaults({{INTERSTITIAL_TIME_OUT, defaultInterstitialTimeOut},
+                         {IN_LEVEL_INTERSTITIAL, defaultInLevelInterstitial},
+                         {BOOSTER_BOMB_START, defaultBoosterBombStart},
+                         {BOOSTER_PAIN_START, defaultBoosterPainStart}});
+    ApplyRemoteSettings();
+    Finish();
+}
+
+void ConfigController::Finish() {
     isInit = true;
     OnInit.Invoke();
 }
 
 void ConfigController::ApplyRemoteSettings() {
-    // No remote service yet: every key yields its local default.
-    interstitialTimeOut = defaultInterstitialTimeOut;
-    inLevelInterstitial = defaultInLevelInterstitial;
-    boosterBombStart = defaultBoosterBombStart;
-    boosterPainStart = defaultBoosterPainStart;
+    struct Field {
+        const char* key;
+        int* value;
+    } fields[] = {{INTERSTITIAL_TIME_OUT, &interstitialTimeOut},
+                  {IN_LEVEL_INTERSTITIAL, &inLevelInterstitial},
+                  {BOOSTER_BOMB_START, &boosterBombStart},
+                  {BOOSTER_PAIN_START, &boosterPainStart}};
+    for (const Field& f : fields) {
+        std::int64_t v = 0;
+        std::string error;
+        if (!remote_.GetLong(f.key, v, &error)) {
+            engine::Log::Info("DEBUG: Error convert data from config: " + error);
+            break;
+        }
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+            engine::Log::Info("DEBUG: Error convert data from config: the value of \"" + std::string(f.key) +
+                              "\" does not fit in 32 bits: " + std::to_string(v));
+            break;
+        }
+        *f.value = static_cast<int>(v);
+    }
     engine::Log::Info("DEBUG:\ninterstitialTimeOut = " + std::to_string(interstitialTimeOut) +
                       "\ninLevelInterstitial = " + std::to_string(inLevelInterstitial) +
                       "\nboosterBombStart = " + std::to_string(boosterBombStart) +

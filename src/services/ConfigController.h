@@ -1,8 +1,11 @@
-// Tuning values of the game. Until the remote configuration service is wired
-// in, the local defaults are the values in use (applied when it wakes).
+// Tuning values of the game, from our remote configuration service with
+// local defaults. Init registers the defaults, fetches (always asking the
+// server), activates and applies the values, then raises OnInit once. The
+// values never change after that while the app runs.
 #pragma once
 #include "engine/core/Event.h"
 #include "framework/Singleton.h"
+#include "services/sdk/RemoteConfig.h"
 
 class ConfigController : public Singleton<ConfigController> {
 public:
@@ -27,14 +30,33 @@ public:
     int boosterBombStart = 0;
     int boosterPainStart = 0;
 
+    // Set by a scene that has no start-up services in front of it (a game
+    // scene started on its own): the local defaults apply when it wakes.
+    bool initOnAwake = false;
+    void AfterAwake() override {
+        if (initOnAwake) UseLocalDefaults();
+    }
+
     bool GetIsInit() const { return isInit; }
     int GetInterstitialTimeOut() const { return interstitialTimeOut; }
     int GetInLevelInterstitial() const { return inLevelInterstitial; }
     int GetBoosterBombStart() const { return boosterBombStart; }
     int GetBoosterPainStart() const { return boosterPainStart; }
 
-    void AfterAwake() override { Init(); }
-    // Applies the values and raises OnInit (once).
+    // Defaults, fetch, activation, ApplyRemoteSettings, then OnInit; the
+    // steps follow each other on later frames. Once only.
     void Init();
+    // Reads the four keys into the values in use and logs them.
     void ApplyRemoteSettings();
+    // Without the services: the local defaults at once, then OnInit. Once only.
+    void UseLocalDefaults();
+
+    sdk::RemoteConfig& Remote() { return remote_; }
+
+private:
+    engine::Routine Configure();
+    void Finish();
+
+    bool started_ = false;
+    sdk::RemoteConfig remote_;
 };

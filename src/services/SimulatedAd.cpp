@@ -1,6 +1,39 @@
 #include "services/SimulatedAd.h"
 
+#include <cctype>
+
 #include "engine/core/Settings.h"
+
+const char* AdFormatName(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "Banner";
+        case AdFormat::Interstitial: return "Interstitial";
+        case AdFormat::Rewarded: return "Rewarded";
+    }
+    return "Unknown";
+}
+
+AdImpression SimulatedAd::MakeImpression() const {
+    AdImpression i;
+    i.network = engine::Settings::Get(prefix_ + "_network", "Simulator");
+    std::string unit = AdFormatName(format_);
+    for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    i.unitId = engine::Settings::Get(prefix_ + "_unit_id", "sim_" + unit);
+    i.format = format_;
+    i.revenue = Setting("revenue", 0.002);
+    return i;
+}
+
+void SimulatedAd::SetVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    impressed_ = false;
+    if (visible_ && loaded_) {
+        impressed_ = true;
+        OnShown.Invoke();
+        OnImpression.Invoke(MakeImpression());
+    }
+}
 
 double SimulatedAd::Setting(const char* name, double fallback) const {
     return engine::Settings::GetDouble(prefix_ + "_" + name, fallback);
@@ -27,10 +60,16 @@ void SimulatedAd::Tick(float deltaTime) {
         loadLeft_ -= deltaTime;
         if (loadLeft_ <= 0) {
             loading_ = false;
-            if (Setting("ready", 1) != 0)
+            if (Setting("ready", 1) != 0) {
                 loaded_ = true;
-            else
+                if (visible_ && !impressed_) {
+                    impressed_ = true;
+                    OnShown.Invoke();
+                    OnImpression.Invoke(MakeImpression());
+                }
+            } else {
                 OnFailedToLoad.Invoke("no fill");
+            }
         }
     }
     if (stage_ == Stage::None) return;
@@ -44,9 +83,25 @@ void SimulatedAd::Tick(float deltaTime) {
             stage_ = Stage::Showing;
             stageLeft_ = Setting("duration", 1);
             OnShown.Invoke();
+            OnImpression.Invoke(MakeImpression());
         }
     } else {
         stage_ = Stage::None;
         OnClosed.Invoke();
     }
+}
+
+void SimulatedMediation::Initialize() {
+    if (pending_ || initialized_) return;
+    pending_ = true;
+    left_ = engine::Settings::GetDouble("ads_init_latency", 0);
+}
+
+void SimulatedMediation::Tick(float deltaTime) {
+    if (!pending_) return;
+    left_ -= deltaTime;
+    if (left_ > 0) return;
+    pending_ = false;
+    initialized_ = true;
+    OnInitialized.Invoke();
 }
