@@ -13,10 +13,7 @@ void ConfigController::Init() {
 }
 
 engine::Routine ConfigController::Configure() {
-    remote_.SetDefaults({{INTERSTITIAL_TIME_OUT, defaultInterstitialTimeOut},
-                         {IN_LEVEL_INTERSTITIAL, defaultInLevelInterstitial},
-                         {BOOSTER_BOMB_START, defaultBoosterBombStart},
-                         {BOOSTER_PAIN_START, defaultBoosterPainStart}});
+    RegisterDefaults();
     co_await engine::NextFrame();
     // Cache age zero: every start asks the server.
     remote_.StartFetch(engine::HttpClient::Default(), engine::Settings::Get(sdk::RemoteConfig::kUrlSetting));
@@ -31,12 +28,16 @@ engine::Routine ConfigController::Configure() {
 void ConfigController::UseLocalDefaults() {
     if (isInit) return;
     started_ = true;
+    RegisterDefaults();
+    ApplyRemoteSettings();
+    Finish();
+}
+
+void ConfigController::RegisterDefaults() {
     remote_.SetDefaults({{INTERSTITIAL_TIME_OUT, defaultInterstitialTimeOut},
                          {IN_LEVEL_INTERSTITIAL, defaultInLevelInterstitial},
                          {BOOSTER_BOMB_START, defaultBoosterBombStart},
                          {BOOSTER_PAIN_START, defaultBoosterPainStart}});
-    ApplyRemoteSettings();
-    Finish();
 }
 
 void ConfigController::Finish() {

@@ -51,6 +51,8 @@ public:
     // Without the services: the local defaults at once, then OnInit. Once only.
     void UseLocalDefaults();
 
+    // Hands the four local defaults to the remote configuration service.
+    void RegisterDefaults();
     sdk::RemoteConfig& Remote() { return remote_; }
 
 private:

@@ -254,7 +254,12 @@ TEST_F(RewardWindowTest, HelpOffersRaiseTheHelpStockWithTheirOwnEvents) {
     Window()->ClickBuyButton(help[0]);
     Wait(0.1f);
     EXPECT_EQ(Help()->freeHelps, 16);
-    ExpectEvents({"booster_help_for_gold", "booster_help_add_reward", "show_video_ad"});
+    const std::vector<std::string> both = {"booster_help_for_gold", "booster_help_add_reward", "show_video_ad"};
+    EXPECT_EQ(Events(analytics::kFirstServiceFile), both);
+    // The advert's impression is reported to the second service only.
+    std::vector<std::string> second = both;
+    second.push_back("revenue_action");
+    EXPECT_EQ(Events(analytics::kSecondServiceFile), second);
     EXPECT_FALSE(Bomb()->isSelectedBomb);
     EXPECT_FALSE(Bucket()->isSelectedBucket);
 }
