@@ -8,6 +8,11 @@
 #define CPPHTTPLIB_BROTLI_SUPPORT
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -65,9 +70,18 @@ public:
 
     // An address where nothing listens.
     static std::string DeadUrl() {
-        httplib::Server probe;
-        const int port = probe.bind_to_any_port("127.0.0.1");
-        return "http://127.0.0.1:" + std::to_string(port) + "/config";  // closed again when probe goes
+        // A port the system just handed out and took back: nothing listens there.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        int port = 9;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            port = ntohs(addr.sin_port);
+        if (fd >= 0) ::close(fd);
+        return "http://127.0.0.1:" + std::to_string(port) + "/config";
     }
 
 private:
