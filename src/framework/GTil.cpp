@@ -41,4 +41,5 @@ void ScreenFade::Update() {
     auto* group = gameObject()->GetComponent<engine::CanvasGroup>();
     if (!group) return;
     group->alpha = std::max(0.0f, group->alpha - engine::Time::unscaledDeltaTime / fadeTime);
+    group->blocksRaycasts = group->alpha > 0.01f;
 }

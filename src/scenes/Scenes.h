@@ -15,7 +15,7 @@ namespace scenes {
 inline constexpr int kStartScene = 0;
 inline constexpr int kGameScene = 1;
 
-// The title screen's colours; the game scene fades in from the background.
+// The title screen's colours.
 inline constexpr engine::Color kStartBackground{0.98f, 0.95f, 0.90f, 1};
 inline constexpr engine::Color kStartInk{0.23f, 0.18f, 0.36f, 1};
 
@@ -23,7 +23,8 @@ inline constexpr engine::Color kStartInk{0.23f, 0.18f, 0.36f, 1};
 // configuration is ready) under a title screen.
 void BuildStartScene(engine::World& world);
 // The game scene's service objects: configuration and analytics (when no
-// start scene ran), adverts with the banner, attribution, the screen fade.
+// start scene ran), adverts with the banner, attribution, the screen fade
+// (the report-id fetch).
 void BuildServices();
 // Home screen, painting screen (board, cameras, palette, back control, zoom
 // lesson) and the controllers they call. Pictures come from assets/levels.

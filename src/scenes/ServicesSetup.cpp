@@ -6,7 +6,7 @@
 //   AdManager          adverts
 //   AdjustManager, TenjinController   attribution
 //   canvasBanner/Banner              the banner's place (shown while a picture is open)
-//   canvasFade/ScreenFade            fades the game in from the title screen's colour
+//   ScreenFade                       the report-id fetch
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -50,15 +50,9 @@ GameObject* BuildBanner(AdManager* ads) {
     return canvasRt->gameObject();
 }
 
-void BuildFade() {
-    auto* canvasRt = engine::RectTransform::Create("canvasFade", nullptr);
-    canvasRt->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = 99;  // under the toast
-    auto* rt = ui_art::Rect("ScreenFade", canvasRt->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    // A fade takes no taps: the game answers from its first frame.
-    ui_art::Image(rt->gameObject(), nullptr, kStartBackground, false);
-    rt->gameObject()->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
-    rt->gameObject()->AddComponent<ScreenFade>();
-}
+// Starts the report-id fetch. No overlay: the game answers and shows
+// itself from its first frame.
+void BuildFade() { GameObject::Create("ScreenFade")->AddComponent<ScreenFade>(); }
 
 }  // namespace
 

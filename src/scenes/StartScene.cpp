@@ -4,8 +4,9 @@
 //   Services           FirebaseController, ConfigController, DontDestroy:
 //                      survives into the game scene, which reads the tuning
 //                      values and sends analytics through it
-//   canvasStart        the title screen (the game scene's fade starts from
-//                      the same colour)
+//   canvasStart        the title screen, up while the configuration is
+//                      fetched (with no address the game scene follows on
+//                      the first frame)
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"

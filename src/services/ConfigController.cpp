@@ -9,17 +9,24 @@
 void ConfigController::Init() {
     if (started_ || isInit) return;
     started_ = true;
-    StartRoutine(Configure());
-}
-
-engine::Routine ConfigController::Configure() {
     RegisterDefaults();
-    co_await engine::NextFrame();
     // Cache age zero: every start asks the server.
     remote_.StartFetch(engine::HttpClient::Default(), engine::Settings::Get(sdk::RemoteConfig::kUrlSetting));
+    // Without an address the fetch is over at once and so is the start-up.
+    if (remote_.FetchDone()) {
+        Complete();
+        return;
+    }
+    StartRoutine(WaitForFetch());
+}
+
+engine::Routine ConfigController::WaitForFetch() {
     while (!remote_.FetchDone()) co_await engine::NextFrame();
+    Complete();
+}
+
+void ConfigController::Complete() {
     if (!remote_.FetchOk()) engine::Log::Info("DEBUG - remote configuration fetch failed: " + remote_.FetchError());
-    co_await engine::NextFrame();
     remote_.Activate();
     ApplyRemoteSettings();
     Finish();

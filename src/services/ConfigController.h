@@ -43,8 +43,8 @@ public:
     int GetBoosterBombStart() const { return boosterBombStart; }
     int GetBoosterPainStart() const { return boosterPainStart; }
 
-    // Defaults, fetch, activation, ApplyRemoteSettings, then OnInit; the
-    // steps follow each other on later frames. Once only.
+    // Defaults, fetch, activation, ApplyRemoteSettings, then OnInit; what
+    // follows the fetch waits for its answer on a routine. Once only.
     void Init();
     // Reads the four keys into the values in use and logs them.
     void ApplyRemoteSettings();
@@ -56,7 +56,8 @@ public:
     sdk::RemoteConfig& Remote() { return remote_; }
 
 private:
-    engine::Routine Configure();
+    engine::Routine WaitForFetch();
+    void Complete();
     void Finish();
 
     bool started_ = false;

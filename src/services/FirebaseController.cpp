@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
-#include "framework/Timer.h"
 #include "services/Analytics.h"
 #include "services/ConfigController.h"
 
@@ -22,11 +21,9 @@ void FirebaseController::Start() {
 }
 
 void FirebaseController::CheckAndFixDependencies() {
-    // The answer comes later, as a real check's would.
-    Timer::Schedule(this, 0, [this] {
-        OnDependencies(engine::Settings::GetBool(kUnavailableSetting, false) ? DependencyStatus::UnavailableOther
-                                                                              : DependencyStatus::Available);
-    });
+    // Our stand-in knows at once; nothing here may assume the answer waits.
+    OnDependencies(engine::Settings::GetBool(kUnavailableSetting, false) ? DependencyStatus::UnavailableOther
+                                                                          : DependencyStatus::Available);
 }
 
 void FirebaseController::OnDependencies(DependencyStatus status) {

@@ -1,6 +1,7 @@
 // A real HTTP server on 127.0.0.1 in the test process standing in for the
 // remote configuration: GET /config answers the document, or by mode an
-// error status, broken JSON or a late answer. Requests are counted.
+// error status, broken JSON or a late answer (requests are counted);
+// GET /report answers a report-id document.
 #pragma once
 // The Debian build of cpp-httplib is compiled with these; the header must see them too.
 #define CPPHTTPLIB_OPENSSL_SUPPORT
@@ -47,6 +48,10 @@ public:
                 }
             }
         });
+        // The report-id document the screen fade asks for.
+        server_.Get("/report", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"reportId":"r-42"})", "application/json");
+        });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -59,7 +64,9 @@ public:
     ConfigServer(const ConfigServer&) = delete;
     ConfigServer& operator=(const ConfigServer&) = delete;
 
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+    std::string Url(const std::string& path = "/config") const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     void Set(Mode mode, std::string document = "{}", std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
         std::lock_guard lock(mutex_);
         mode_ = mode;

@@ -128,8 +128,11 @@ TEST_F(BinaryRuns, ANewPlayerGetsTheRemoteStartStocksOrTheDefaultsAndFailedFetch
 
 // First start, tutorial turn, a booster bought, a picture finished, an
 // advert watched, the map. Each list is what the catalogue says this journey
-// sends to that service, in order; events of windows not in this journey
-// (daily bonus, rate prompt, offers) are not expected.
+// sends to that service, in order (other events may come between). The
+// tutorial window's "tutorial_start" and "tutorial_finished" or
+// "tutorial_close_before_finished" belong after "image_start_1" once the
+// window exists; the daily bonus, rate prompt and offer windows are not on
+// this road.
 TEST_F(BinaryRuns, AJourneySendsTheCatalogueEventsInOrderAndNoSecretAnywhere) {
     OpenPicture(1);
     std::ostringstream taps;

@@ -178,3 +178,16 @@ TEST_F(StartUpTest, WithoutASettingARandomTokenIsMadeOnceAndKept) {
     sdk::Push::Get().Deliver({"sender-1", {{"offer", "gift"}}});
     EXPECT_TRUE(log.Contains("DEBUG - Received a new message from: push  {\"offer\":\"gift\"} ")) << log.Text();
 }
+
+TEST_F(StartUpTest, TheGameScenesFadeFetchesTheReportIdWhenAnAddressIsSet) {
+    Start();
+    EXPECT_FALSE(CUtils::Prefs().HasKey("ri"));
+    Stop();
+    engine::Settings::Set("report_id_url", server.Url("/report"));
+    Start();
+    for (int i = 0; i < 300 && !CUtils::Prefs().HasKey("ri"); ++i) {
+        app.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(CUtils::Prefs().GetString("ri"), "r-42");
+}
