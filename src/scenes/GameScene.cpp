@@ -1,5 +1,7 @@
 // The game scene. Object tree (names are what scripts and tests use):
 //
+//   Services, AdManager, AdjustManager, TenjinController, canvasBanner,
+//   ScreenFade             the service objects (see ServicesSetup.cpp)
 //   Controllers            the class-wide services the flow, board and palette call
 //   GameController         GameController
 //   boardCam               Camera (tag MainCamera), MainCamera, CameraZoom, KeyboardControls

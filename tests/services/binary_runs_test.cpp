@@ -1,6 +1,7 @@
 // The game binary from its start scene, driven by scripts: the remote
 // configuration a new player gets, the kept values after a failed fetch, and
-// one journey checked against the analytics catalogue.
+// one journey checked against the analytics catalogue (its script, screenshots
+// and event files are kept in <build>/services_journey/).
 #include <sstream>
 
 #include "../game/GameSceneFixture.h"
@@ -160,8 +161,12 @@ TEST_F(BinaryRuns, AJourneySendsTheCatalogueEventsInOrderAndNoSecretAnywhere) {
         seed.SetInt("Bomb", 0);
         seed.Save();
     }
+    std::ofstream(out + "/journey.script") << s.str();
     Outcome o = RunGame({{"adjust_app_token", kAdjustToken}, {"tenjin_key", kTenjinKey}}, s.str());
     ASSERT_EQ(o.run.status, 0) << o.run.output;
+    // Kept with the screenshots, to read what the run sent.
+    for (const char* f : {analytics::kFirstServiceFile, analytics::kSecondServiceFile, analytics::kAttributionFile})
+        fs::copy_file(runDir + "/" + f, out + "/" + f, fs::copy_options::overwrite_existing);
 
     const std::string first = runDir + "/" + analytics::kFirstServiceFile;
     const std::string second = runDir + "/" + analytics::kSecondServiceFile;
