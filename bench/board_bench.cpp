@@ -156,6 +156,14 @@ void PaintTiles(benchmark::State& state, const Picture& picture) {
 void BM_paint_tile_us(benchmark::State& state) { PaintTiles(state, BigPicture()); }
 BENCHMARK(BM_paint_tile_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000);
 
+const Picture& Picture200() {
+    static const Picture p = MakeFullPicture(200, kColours);
+    return p;
+}
+
+void BM_paint_tile_200x200_us(benchmark::State& state) { PaintTiles(state, Picture200()); }
+BENCHMARK(BM_paint_tile_200x200_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60000);
+
 void BM_paint_tile_32x32_us(benchmark::State& state) {
     static const Picture small = MakeFullPicture(32, kColours);
     PaintTiles(state, small);

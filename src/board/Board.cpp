@@ -1,6 +1,7 @@
 #include "board/Board.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/CUtils.h"
 #include "board/BoardRules.h"
@@ -19,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GridRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -47,6 +49,14 @@ namespace {
 constexpr size_t kTileGroupSize = 64;
 constexpr char kMyWorkKey[] = "mywork_items";
 constexpr char kVibrationKey[] = "vibration_enabled";
+constexpr float kCoverCoef = 0.95f;
+
+// c drawn over an opaque back colour.
+Color32 Over(Color c, Color back) {
+    const float a = engine::Clamp01(c.a);
+    return Color32::From({c.r * a + back.r * (1 - a), c.g * a + back.g * (1 - a), c.b * a + back.b * (1 - a),
+                          a + back.a * (1 - a)});
+}
 
 }  // namespace
 
@@ -234,7 +244,7 @@ void Board::LoadUncompleteGame() {
     paintOrder.reserve(tiles.size());
 
     mainObject = CreateMesh(1);
-    coverObject = CreateMesh(0.95f);
+    coverObject = CreateMesh(kCoverCoef);
     highlightObject = CreateMeshObject();
     errorObject = CreateMeshObject();
     mainObject->SetName("Main Tiles");
@@ -267,6 +277,7 @@ void Board::LoadUncompleteGame() {
     }
     mainMesh->MarkColorsDirty();
     coverMesh->MarkColorsDirty();
+    BuildBoardTexture();
 
     if (bottomButtons) {
         bottomButtons->completeNumers = GetCompletePainting();
@@ -364,6 +375,48 @@ GameObject* Board::CreateMesh(float tileSizeCoef) {
     return object;
 }
 
+void Board::BuildBoardTexture() {
+    // The meshes stay the record; the texture draws them (triangle fills
+    // leave light lines between tiles of one colour at some zooms).
+    mainObject->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    coverObject->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    boardTexture = engine::Texture::Create(size, size);
+    boardTexture->filter = engine::FilterMode::Point;
+    boardTexture->name = "board";
+    boardRenderer = mainObject->AddComponent<engine::GridRenderer>();
+    boardRenderer->cells = boardTexture;
+    boardRenderer->cellSize = Tile::size;
+    boardRenderer->ringColor = Color32::From(backColor);
+    boardRenderer->ringWidth = (1 - kCoverCoef) / 2;
+    boardRenderer->sortingOrder = 0;
+    FillBoardTexture();
+}
+
+void Board::FillBoardTexture() {
+    const bool opaque = boardCam && boardCam->clearFlags == engine::ClearFlags::SolidColor;
+    backdrop_ = opaque ? Color32::From(boardCam->backgroundColor) : Color32{};
+    backdrop_.a = opaque ? 255 : 0;
+    boardRenderer->blend = !opaque;
+    engine::Image& img = boardTexture->Pixels();
+    for (size_t i = 0, n = static_cast<size_t>(size) * static_cast<size_t>(size); i < n; ++i)
+        std::memcpy(img.Data() + i * 4, &backdrop_, 4);
+    const float t = zoom < 0 ? 0 : engine::Clamp01(zoom);
+    for (const Tile* tile : tiles) {
+        WriteTexel(tile, tile->isPainted ? Color32::From(tile->color) : Over(board_rules::TowardsWhite(tile->gray, t), backColor));
+        boardRenderer->SetRinged(tile->x, tile->y, !tile->isPainted);
+    }
+    boardTexture->Apply();
+}
+
+void Board::WriteTexel(const Tile* tile, Color32 shown) {
+    uint8_t* p = boardTexture->Pixels().Data() +
+                 (static_cast<size_t>(size - 1 - tile->y) * static_cast<size_t>(size) + static_cast<size_t>(tile->x)) * 4;
+    p[0] = shown.r;
+    p[1] = shown.g;
+    p[2] = shown.b;
+    p[3] = shown.a;
+}
+
 DataTiles* Board::GetDataTiles(int number) {
     for (auto& d : dataTiles)
         if (d.Number == number) return &d;
@@ -411,6 +464,8 @@ void Board::ResetVariables() {
         *o = nullptr;
     }
     mainMesh = coverMesh = highlightMesh = errorMesh = nullptr;
+    boardTexture = nullptr;
+    boardRenderer = nullptr;
     loaded_ = false;
 }
 
@@ -432,13 +487,20 @@ void Board::PaintTile(Tile* tile) {
     const auto number = static_cast<size_t>(tile->number);
     if (number < numTiles.size()) numTiles[number] -= 1;
 
+    // Buttons are made in number order: number k is at k - 1 (searched only
+    // when a palette was built otherwise).
     NumberButton* button = nullptr;
-    if (bottomButtons)
-        for (NumberButton* b : bottomButtons->numButtons)
-            if (b && b->number == tile->number) {
-                button = b;
-                break;
-            }
+    if (bottomButtons) {
+        auto& buttons = bottomButtons->numButtons;
+        if (number >= 1 && number <= buttons.size() && buttons[number - 1] && buttons[number - 1]->number == tile->number)
+            button = buttons[number - 1];
+        else
+            for (NumberButton* b : buttons)
+                if (b && b->number == tile->number) {
+                    button = b;
+                    break;
+                }
+    }
     if (button) {
         button->ChangeValueSlider();
     } else {
@@ -452,16 +514,23 @@ void Board::PaintTile(Tile* tile) {
     notPaintedTiles.Remove(tile);
     paintedTiles.push_back(tile);
 
-    if (auto it = std::find(errorTiles.begin(), errorTiles.end(), tile); it != errorTiles.end()) {
-        errorTiles.erase(it);
-        UpdateErrorMesh();
-    }
+    if (!errorTiles.empty())
+        if (auto it = std::find(errorTiles.begin(), errorTiles.end(), tile); it != errorTiles.end()) {
+            errorTiles.erase(it);
+            UpdateErrorMesh();
+        }
 
     if (mainMesh) DoPaintTile(*mainMesh, tile->index, tile->color);
     if (coverMesh) DoPaintTile(*coverMesh, tile->index, Color::Clear());
+    if (boardTexture) {
+        WriteTexel(tile, Color32::From(tile->color));
+        boardTexture->Apply();
+        boardRenderer->SetRinged(tile->x, tile->y, false);
+    }
     UnHighlight(tile);
 
-    if (GetSelectedNumber() == -1) {
+    // Tiles left unpainted means some number still has tiles: no scan needed.
+    if (notPaintedTiles.Empty() && GetSelectedNumber() == -1) {
         const std::string event = "image_end_" + itemStatusPrefKey;
         SecondAnalytics::ReportEvent(event);
         FirebaseController::LogEvent(event);
@@ -659,10 +728,13 @@ void Board::UpdateNotPaintedTiles() {
     notPaintedTiles.ForEach([&](Tile* tile) {
         const auto first = static_cast<size_t>(tile->index) * 4;
         if (first + 4 > count) return;
-        const Color32 c = Color32::From(board_rules::TowardsWhite(tile->gray, t));
+        const Color cover = board_rules::TowardsWhite(tile->gray, t);
+        const Color32 c = Color32::From(cover);
         colorsOut[first] = colorsOut[first + 1] = colorsOut[first + 2] = colorsOut[first + 3] = c;
+        if (boardTexture) WriteTexel(tile, Over(cover, backColor));
     });
     coverMesh->MarkColorsDirty();
+    if (boardTexture) boardTexture->Apply();
 }
 
 void Board::TrackTouch(Tile* tile) {
@@ -674,6 +746,11 @@ void Board::Update() {
     std::erase_if(touchedTiles_, [](Tile* t) { return !t->isTouch; });
     if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance)
         GameController::instance->OnMainBackClick(true);
+    if (boardTexture && boardCam) {
+        Color32 bg = Color32::From(boardCam->backgroundColor);
+        bg.a = 255;
+        if (!boardRenderer->blend && !(bg == backdrop_)) FillBoardTexture();
+    }
     if (isGameComplete || !boardCam) return;
     if (fixedCam) fixedCam->orthographicSize = boardCam->orthographicSize;
     const float z = board_rules::ZoomFraction(boardCam->orthographicSize, maxOrthographicSize, minOrthographicSize);

@@ -7,6 +7,11 @@
 // "Error Tiles" 4); a tile's own object only draws its number and takes
 // taps. Painting a tile rewrites its four vertex colours in the main and
 // cover meshes and nothing else; zoom work runs only when the zoom changes.
+// The meshes are the board's record; the main and cover tiles are drawn
+// from a texture of one texel per tile (what the tile shows: its colour, or
+// its cover over the back colour) by a GridRenderer, whose ring in the back
+// colour stands for the gap the smaller cover quads leave. Painting writes
+// one texel beside the four vertex colours.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -23,6 +28,7 @@
 
 namespace engine {
 class Camera;
+class GridRenderer;
 class Mesh;
 class RectTransform;
 class Sprite;
@@ -89,6 +95,9 @@ public:
     engine::GameObject* highlightObject = nullptr;
     engine::GameObject* errorObject = nullptr;
     std::shared_ptr<engine::Mesh> mainMesh, coverMesh, highlightMesh, errorMesh;
+    // What the main and cover tiles show, a texel per tile (y up), and its renderer.
+    std::shared_ptr<engine::Texture> boardTexture;
+    engine::GridRenderer* boardRenderer = nullptr;
 
     // Booster painting
     std::vector<Tile*> paintBucketTiles;
@@ -163,6 +172,12 @@ private:
     engine::GameObject* TileGroup(size_t index);
     void PlaceCamera(float cameraY);
     void WriteHighlightQuad(size_t quad, const Tile* tile);
+    void BuildBoardTexture();
+    void FillBoardTexture();
+    // The board camera's clear colour in the texels without a tile, so the
+    // texture copies opaque (none: no camera, drawn blended).
+    engine::Color32 backdrop_{};
+    void WriteTexel(const Tile* tile, engine::Color32 shown);
 
     // Tiles sit in groups under the board so that moving one in or out
     // stays cheap however large the picture is.

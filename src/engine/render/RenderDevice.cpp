@@ -213,6 +213,27 @@ void RenderDevice::DrawTexturedQuad(const Texture* tex, Rect dst, Rect uv, Color
     DrawGeometry(tex, xy, 8, c, 4, tex ? uvs : nullptr, 8, 4, idx, 6);
 }
 
+static_assert(sizeof(SDL_Rect) == 4 * sizeof(int));
+
+void RenderDevice::CopyTexels(const Texture* tex, const int src[4], const int dst[4], bool blend) {
+    SDL_Texture* s = GpuTexture(tex);
+    if (!s || dst[2] <= 0 || dst[3] <= 0 || src[2] <= 0 || src[3] <= 0) return;
+    const SDL_Rect sr{src[0], src[1], src[2], src[3]}, dr{dst[0], dst[1], dst[2], dst[3]};
+    SDL_SetTextureBlendMode(s, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, s, &sr, &dr);
+    SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
+    ++counters_.geometryCalls;
+}
+
+void RenderDevice::FillRects(const int* xywh, int count, Color32 c) {
+    if (count <= 0 || c.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRects(renderer_, reinterpret_cast<const SDL_Rect*>(xywh), count);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++counters_.geometryCalls;
+}
+
 Image RenderDevice::ReadPixels() {
     Image img(width_, height_);
     if (img.Empty()) return img;

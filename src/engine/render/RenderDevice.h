@@ -59,6 +59,11 @@ public:
     void DrawGeometry(const Texture* tex, const float* xy, int xyStride, const Color32* colors, int colorStride,
                       const float* uv, int uvStride, int numVertices, const int* indices, int numIndices);
     void DrawTexturedQuad(const Texture* tex, Rect dstScreen, Rect uv, Color32 tint);
+    // Whole-pixel forms (x, y, w, h each): a texel rect (row 0 at the top)
+    // scaled onto a screen rect, nearest or linear as the texture's filter
+    // says (blend false: alpha ignored, a plain copy); and rects filled with one colour (blended when translucent).
+    void CopyTexels(const Texture* tex, const int src[4], const int dst[4], bool blend = true);
+    void FillRects(const int* xywh, int count, Color32 color);
 
     // The current contents (finishes pending drawing), row 0 at the top.
     Image ReadPixels();
