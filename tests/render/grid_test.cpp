@@ -17,7 +17,7 @@ Color32 CellColor(int x, int y) {
             255};
 }
 
-class GridTest : public rtest::RenderTest {
+class GridRendererTest : public rtest::RenderTest {
 protected:
     GridRenderer* MakeGrid(int cols, int rows) {
         auto* go = engine::GameObject::Create("Grid");
@@ -33,7 +33,7 @@ protected:
 
 }  // namespace
 
-TEST(GridLayOut, EdgesCoverTheRangeOnceAndTheCopyStaysInside) {
+TEST(GridRendererLayOut, EdgesCoverTheRangeOnceAndTheCopyStaysInside) {
     struct Case {
         double p0, step;
         int n, lo, hi;
@@ -64,7 +64,7 @@ TEST(GridLayOut, EdgesCoverTheRangeOnceAndTheCopyStaysInside) {
     }
 }
 
-TEST_F(GridTest, EveryPixelShowsItsCellAtAnyScaleAndOffset) {
+TEST_F(GridRendererTest, EveryPixelShowsItsCellAtAnyScaleAndOffset) {
     struct Case {
         float size, camX, camY;
     };
@@ -95,7 +95,7 @@ TEST_F(GridTest, EveryPixelShowsItsCellAtAnyScaleAndOffset) {
     (void)grid;
 }
 
-TEST_F(GridTest, RingsDrawInsideRingedCellsOnlyAndTheViewportClipsExactly) {
+TEST_F(GridRendererTest, RingsDrawInsideRingedCellsOnlyAndTheViewportClipsExactly) {
     GridRenderer* grid = MakeGrid(4, 2);
     grid->ringColor = {255, 255, 255, 255};
     grid->ringWidth = 0.1f;
