@@ -102,6 +102,7 @@ void Board::ClearState() {
     notPaintedTiles.Clear();
     beingHighlights.Clear();
     highlightQuadTiles_.clear();
+    for (auto& list : tilesByNumber_) list.clear();
     errorTiles.clear();
     tileStatus.clear();
     paintOrder.clear();
@@ -179,6 +180,7 @@ void Board::LoadUncompleteGame() {
     bombGridStamp_.assign(bombGrid_.size(), 0);
     bombStamp_ = 0;
     int index = 0;
+    loadTiles_.clear();
     for (int x = 0; x < size; ++x) {
         for (int y = 0; y < size; ++y) {
             const Color32 p = colorImage->GetPixel(x, y);
@@ -219,10 +221,13 @@ void Board::LoadUncompleteGame() {
             tile->y = y;
             tile->index = index;
             tiles.push_back(tile);
+            loadTiles_.push_back({x, y, p, Color32::From(tile->gray), painted});
             bombGrid_[static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y)] = tile;
 
             const int number = numbering.NumberOf(p);
             tile->number = number;
+            if (tilesByNumber_.size() <= static_cast<size_t>(number)) tilesByNumber_.resize(static_cast<size_t>(number) + 1);
+            tilesByNumber_[static_cast<size_t>(number)].push_back(tile);
             if (!painted) AddUnpaintedTile(tile);
 
             // Numbers appear in order, so the record of number k is at k - 1.
@@ -269,9 +274,9 @@ void Board::LoadUncompleteGame() {
     mainMesh->colors.resize(tiles.size() * 4);
     coverMesh->colors.resize(tiles.size() * 4);
     for (size_t k = 0; k < tiles.size(); ++k) {
-        const Tile* t = tiles[k];
-        const Color32 m = t->isPainted ? Color32::From(t->color) : back;
-        const Color32 c = t->isPainted ? clear : Color32::From(t->gray);
+        const LoadedTile& t = loadTiles_[k];
+        const Color32 m = t.painted ? t.color : back;
+        const Color32 c = t.painted ? clear : t.cover;
         std::fill_n(mainMesh->colors.begin() + static_cast<long>(k * 4), 4, m);
         std::fill_n(coverMesh->colors.begin() + static_cast<long>(k * 4), 4, c);
     }
@@ -369,7 +374,7 @@ GameObject* Board::CreateMesh(float tileSizeCoef) {
     GameObject* object = CreateMeshObject();
     engine::Mesh& mesh = *object->GetComponent<engine::MeshRenderer>()->mesh;
     mesh.vertices.reserve(tiles.size() * 4);
-    for (const Tile* t : tiles) board_rules::AppendQuad(mesh.vertices, t->x, t->y, tileSizeCoef);
+    for (const LoadedTile& t : loadTiles_) board_rules::AppendQuad(mesh.vertices, t.x, t.y, tileSizeCoef);
     board_rules::BuildQuadTriangles(mesh.triangles, tiles.size());
     mesh.MarkDirty();
     return object;
@@ -389,10 +394,10 @@ void Board::BuildBoardTexture() {
     boardRenderer->ringColor = Color32::From(backColor);
     boardRenderer->ringWidth = (1 - kCoverCoef) / 2;
     boardRenderer->sortingOrder = 0;
-    FillBoardTexture();
+    FillBoardTexture(true);
 }
 
-void Board::FillBoardTexture() {
+void Board::FillBoardTexture(bool fromLoad) {
     const bool opaque = boardCam && boardCam->clearFlags == engine::ClearFlags::SolidColor;
     backdrop_ = opaque ? Color32::From(boardCam->backgroundColor) : Color32{};
     backdrop_.a = opaque ? 255 : 0;
@@ -401,9 +406,19 @@ void Board::FillBoardTexture() {
     for (size_t i = 0, n = static_cast<size_t>(size) * static_cast<size_t>(size); i < n; ++i)
         std::memcpy(img.Data() + i * 4, &backdrop_, 4);
     const float t = zoom < 0 ? 0 : engine::Clamp01(zoom);
-    for (const Tile* tile : tiles) {
-        WriteTexel(tile, tile->isPainted ? Color32::From(tile->color) : Over(board_rules::TowardsWhite(tile->gray, t), backColor));
-        boardRenderer->SetRinged(tile->x, tile->y, !tile->isPainted);
+    auto write = [&](int x, int y, Color32 c, bool ringed) {
+        uint8_t* p = img.Data() + (static_cast<size_t>(size - 1 - y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+        std::memcpy(p, &c, 4);
+        boardRenderer->SetRinged(x, y, ringed);
+    };
+    if (fromLoad && loadTiles_.size() == tiles.size() && t == 0) {
+        for (const LoadedTile& l : loadTiles_)
+            write(l.x, l.y, l.painted ? l.color : Over(l.cover.ToColor(), backColor), !l.painted);
+    } else {
+        for (const Tile* tile : tiles)
+            write(tile->x, tile->y,
+                  tile->isPainted ? Color32::From(tile->color) : Over(board_rules::TowardsWhite(tile->gray, t), backColor),
+                  !tile->isPainted);
     }
     boardTexture->Apply();
 }
@@ -471,6 +486,7 @@ void Board::ResetVariables() {
 
 void Board::UnloadTiles() {
     touchedTiles_.clear();
+    for (auto& list : tilesByNumber_) list.clear();
     for (Tile* tile : tiles) {
         tile->ResetVariables();
         if (tilePooler) tilePooler->FreeTile(tile);
@@ -644,9 +660,9 @@ void Board::Highlight(int number) {
         t->transform().SetLocalPosition({p.x, p.y, 0});
     });
     beingHighlights.Clear();
-    notPaintedTiles.ForEach([&](Tile* t) {
-        if (t->number == number && !t->isPainted) beingHighlights.PushBack(t);
-    });
+    if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size())
+        for (Tile* t : tilesByNumber_[static_cast<size_t>(number)])
+            if (!t->isPainted && notPaintedTiles.Contains(t)) beingHighlights.PushBack(t);
     UpdateHighlightMesh();
     beingHighlights.ForEach([](Tile* t) {
         Vec3 p = t->transform().LocalPosition();

@@ -173,7 +173,15 @@ private:
     void PlaceCamera(float cameraY);
     void WriteHighlightQuad(size_t quad, const Tile* tile);
     void BuildBoardTexture();
-    void FillBoardTexture();
+    // fromLoad: from what the load just read (the tiles themselves are
+    // scattered in memory; a 200 x 200 load reads them once).
+    void FillBoardTexture(bool fromLoad = false);
+    struct LoadedTile {
+        int x, y;
+        engine::Color32 color, cover;
+        bool painted;
+    };
+    std::vector<LoadedTile> loadTiles_;
     // The board camera's clear colour in the texels without a tile, so the
     // texture copies opaque (none: no camera, drawn blended).
     engine::Color32 backdrop_{};
@@ -182,6 +190,9 @@ private:
     // Tiles sit in groups under the board so that moving one in or out
     // stays cheap however large the picture is.
     std::vector<engine::GameObject*> tileGroups_;
+    // Tiles of each number in load order (index: number), so highlighting a
+    // number looks at its own tiles only.
+    std::vector<std::vector<Tile*>> tilesByNumber_;
     // Tile of each highlight quad (quads are swapped out when unhighlighted).
     std::vector<Tile*> highlightQuadTiles_;
     std::vector<Tile*> touchedTiles_;
