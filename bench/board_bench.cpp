@@ -10,6 +10,9 @@
 //                               screen at full view
 //   frame_board_10k_raw_ms      the same four meshes with plain SDL calls
 //   save_progress_100x100_ms    SaveProgress, snapshot included
+//   board_load_200x200_ms, paint_tile_200x200_us, frame_board_40k_ms (and
+//   _raw_ms), save_progress_200x200_ms: the same on 200 x 200 (40 000 tiles)
+//   rss_board_200x200_mb        resident memory with the 200 x 200 picture open
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -89,12 +92,12 @@ public:
     engine::Camera* Cam() { return board()->boardCam; }
 };
 
-void BM_board_load_100x100_ms(benchmark::State& state) {
+void LoadWarm(benchmark::State& state, const Picture& picture) {
     GameScene s;
-    s.Open(BigPicture());
+    s.Open(picture);
     for (auto _ : state) {
         s.Leave();
-        GameScene::Select(BigPicture());
+        GameScene::Select(picture);
         GameController::instance->canvasMain->SetActive(true);
         const auto t0 = Clock::now();
         s.Screen()->SetActive(true);
@@ -104,7 +107,13 @@ void BM_board_load_100x100_ms(benchmark::State& state) {
     }
     state.counters["tiles"] = static_cast<double>(s.board()->tiles.size());
 }
+
+void BM_board_load_100x100_ms(benchmark::State& state) { LoadWarm(state, BigPicture()); }
 BENCHMARK(BM_board_load_100x100_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+const Picture& Picture200();
+void BM_board_load_200x200_ms(benchmark::State& state) { LoadWarm(state, Picture200()); }
+BENCHMARK(BM_board_load_200x200_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_board_load_100x100_cold_ms(benchmark::State& state) {
     for (auto _ : state) {
@@ -156,6 +165,14 @@ void PaintTiles(benchmark::State& state, const Picture& picture) {
 void BM_paint_tile_us(benchmark::State& state) { PaintTiles(state, BigPicture()); }
 BENCHMARK(BM_paint_tile_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000);
 
+const Picture& Picture200() {
+    static const Picture p = MakeFullPicture(200, kColours);
+    return p;
+}
+
+void BM_paint_tile_200x200_us(benchmark::State& state) { PaintTiles(state, Picture200()); }
+BENCHMARK(BM_paint_tile_200x200_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60000);
+
 void BM_paint_tile_32x32_us(benchmark::State& state) {
     static const Picture small = MakeFullPicture(32, kColours);
     PaintTiles(state, small);
@@ -198,20 +215,20 @@ void BM_zoom_numbers_on_10k_ms(benchmark::State& state) {
 }
 BENCHMARK(BM_zoom_numbers_on_10k_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_frame_board_10k_ms(benchmark::State& state) {
+void FrameBoard(benchmark::State& state, const Picture& picture) {
     GameScene s;
-    s.Open(BigPicture());
+    s.Open(picture);
     if (const char* shot = std::getenv("PR_BENCH_BOARD_SHOT")) s.app.SaveScreenshotNow(shot, nullptr);
     for (auto _ : state) s.app.Frame();
     const auto& st = s.app.GetWorld().System<engine::RenderSystem>().Stats();
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["renderers"] = st.renderersDrawn;
 }
-BENCHMARK(BM_frame_board_10k_ms)->Unit(benchmark::kMillisecond);
 
-void BM_frame_board_10k_raw_ms(benchmark::State& state) {
+// The board's four meshes drawn with plain SDL triangle calls, nothing else.
+void FrameBoardRaw(benchmark::State& state, const Picture& picture) {
     GameScene s;
-    s.Open(BigPicture());
+    s.Open(picture);
     Board& b = *s.board();
     struct RawMesh {
         const engine::Mesh* mesh;
@@ -243,11 +260,19 @@ void BM_frame_board_10k_raw_ms(benchmark::State& state) {
         SDL_RenderPresent(r);
     }
 }
-BENCHMARK(BM_frame_board_10k_raw_ms)->Unit(benchmark::kMillisecond);
 
-void BM_save_progress_100x100_ms(benchmark::State& state) {
+void BM_frame_board_10k_ms(benchmark::State& state) { FrameBoard(state, BigPicture()); }
+BENCHMARK(BM_frame_board_10k_ms)->Unit(benchmark::kMillisecond);
+void BM_frame_board_10k_raw_ms(benchmark::State& state) { FrameBoardRaw(state, BigPicture()); }
+BENCHMARK(BM_frame_board_10k_raw_ms)->Unit(benchmark::kMillisecond);
+void BM_frame_board_40k_ms(benchmark::State& state) { FrameBoard(state, Picture200()); }
+BENCHMARK(BM_frame_board_40k_ms)->Unit(benchmark::kMillisecond);
+void BM_frame_board_40k_raw_ms(benchmark::State& state) { FrameBoardRaw(state, Picture200()); }
+BENCHMARK(BM_frame_board_40k_raw_ms)->Unit(benchmark::kMillisecond);
+
+void SaveProgress(benchmark::State& state, const Picture& picture) {
     GameScene s;
-    s.Open(BigPicture());
+    s.Open(picture);
     Board& b = *s.board();
     size_t next = 0;
     for (auto _ : state) {
@@ -262,6 +287,25 @@ void BM_save_progress_100x100_ms(benchmark::State& state) {
         b.SaveProgress();
     }
 }
+
+void BM_save_progress_100x100_ms(benchmark::State& state) { SaveProgress(state, BigPicture()); }
 BENCHMARK(BM_save_progress_100x100_ms)->Unit(benchmark::kMillisecond);
+void BM_save_progress_200x200_ms(benchmark::State& state) { SaveProgress(state, Picture200()); }
+BENCHMARK(BM_save_progress_200x200_ms)->Unit(benchmark::kMillisecond);
+
+// Resident memory of the process with a 200 x 200 picture open (the figure
+// is the "value" counter, in megabytes).
+void BM_rss_board_200x200_mb(benchmark::State& state) {
+    GameScene s;
+    s.Open(Picture200());
+    for (auto _ : state) s.Frames(1);
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    state.counters["value"] = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_rss_board_200x200_mb)->Iterations(5);
 
 }  // namespace

@@ -3,6 +3,8 @@
 A benchmark function BM_<figure> reports in the unit of its figure: the unit
 is the figure name's suffix (BM_paint_tile in microseconds -> paint_tile_us).
 Figures with "_cpu" in the name report CPU time, the others wall time.
+A figure in another unit (BM_rss_board_mb) gives its value in the counter
+"value" and its unit as the name's suffix.
 """
 import json
 import platform
@@ -41,6 +43,9 @@ def main(src, dst):
             name = name[3:]
         unit = UNITS.get(b.get("time_unit", "ns"), "ns")
         value = b["cpu_time"] if "_cpu" in name else b["real_time"]
+        if "value" in b:
+            unit = name.rsplit("_", 1)[-1]
+            value = b["value"]
         if not name.endswith("_" + unit):
             name = f"{name}_{unit}"
         rows.append((name, value, unit))

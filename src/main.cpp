@@ -19,6 +19,7 @@ const char* kUsage =
     "                       setting or PIXELROOMS_DATA_DIR)\n"
     "  --settings FILE      settings file (key = value lines)\n"
     "  --assets DIR         asset folder\n"
+    "  --stats              at exit, print frame time median, 95th percentile, maximum and CPU time\n"
     "  --help               this text\n";
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (arg == "--stats") {
+            options.stats = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--size") {

@@ -1,6 +1,7 @@
 #include "board/Board.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/CUtils.h"
 #include "board/BoardRules.h"
@@ -19,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GridRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -47,6 +49,14 @@ namespace {
 constexpr size_t kTileGroupSize = 64;
 constexpr char kMyWorkKey[] = "mywork_items";
 constexpr char kVibrationKey[] = "vibration_enabled";
+constexpr float kCoverCoef = 0.95f;
+
+// c drawn over an opaque back colour.
+Color32 Over(Color c, Color back) {
+    const float a = engine::Clamp01(c.a);
+    return Color32::From({c.r * a + back.r * (1 - a), c.g * a + back.g * (1 - a), c.b * a + back.b * (1 - a),
+                          a + back.a * (1 - a)});
+}
 
 }  // namespace
 
@@ -92,6 +102,7 @@ void Board::ClearState() {
     notPaintedTiles.Clear();
     beingHighlights.Clear();
     highlightQuadTiles_.clear();
+    for (auto& list : tilesByNumber_) list.clear();
     errorTiles.clear();
     tileStatus.clear();
     paintOrder.clear();
@@ -169,6 +180,7 @@ void Board::LoadUncompleteGame() {
     bombGridStamp_.assign(bombGrid_.size(), 0);
     bombStamp_ = 0;
     int index = 0;
+    loadTiles_.clear();
     for (int x = 0; x < size; ++x) {
         for (int y = 0; y < size; ++y) {
             const Color32 p = colorImage->GetPixel(x, y);
@@ -209,10 +221,13 @@ void Board::LoadUncompleteGame() {
             tile->y = y;
             tile->index = index;
             tiles.push_back(tile);
+            loadTiles_.push_back({x, y, p, Color32::From(tile->gray), painted});
             bombGrid_[static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y)] = tile;
 
             const int number = numbering.NumberOf(p);
             tile->number = number;
+            if (tilesByNumber_.size() <= static_cast<size_t>(number)) tilesByNumber_.resize(static_cast<size_t>(number) + 1);
+            tilesByNumber_[static_cast<size_t>(number)].push_back(tile);
             if (!painted) AddUnpaintedTile(tile);
 
             // Numbers appear in order, so the record of number k is at k - 1.
@@ -234,7 +249,7 @@ void Board::LoadUncompleteGame() {
     paintOrder.reserve(tiles.size());
 
     mainObject = CreateMesh(1);
-    coverObject = CreateMesh(0.95f);
+    coverObject = CreateMesh(kCoverCoef);
     highlightObject = CreateMeshObject();
     errorObject = CreateMeshObject();
     mainObject->SetName("Main Tiles");
@@ -259,14 +274,15 @@ void Board::LoadUncompleteGame() {
     mainMesh->colors.resize(tiles.size() * 4);
     coverMesh->colors.resize(tiles.size() * 4);
     for (size_t k = 0; k < tiles.size(); ++k) {
-        const Tile* t = tiles[k];
-        const Color32 m = t->isPainted ? Color32::From(t->color) : back;
-        const Color32 c = t->isPainted ? clear : Color32::From(t->gray);
+        const LoadedTile& t = loadTiles_[k];
+        const Color32 m = t.painted ? t.color : back;
+        const Color32 c = t.painted ? clear : t.cover;
         std::fill_n(mainMesh->colors.begin() + static_cast<long>(k * 4), 4, m);
         std::fill_n(coverMesh->colors.begin() + static_cast<long>(k * 4), 4, c);
     }
     mainMesh->MarkColorsDirty();
     coverMesh->MarkColorsDirty();
+    BuildBoardTexture();
 
     if (bottomButtons) {
         bottomButtons->completeNumers = GetCompletePainting();
@@ -358,10 +374,62 @@ GameObject* Board::CreateMesh(float tileSizeCoef) {
     GameObject* object = CreateMeshObject();
     engine::Mesh& mesh = *object->GetComponent<engine::MeshRenderer>()->mesh;
     mesh.vertices.reserve(tiles.size() * 4);
-    for (const Tile* t : tiles) board_rules::AppendQuad(mesh.vertices, t->x, t->y, tileSizeCoef);
+    for (const LoadedTile& t : loadTiles_) board_rules::AppendQuad(mesh.vertices, t.x, t.y, tileSizeCoef);
     board_rules::BuildQuadTriangles(mesh.triangles, tiles.size());
     mesh.MarkDirty();
     return object;
+}
+
+void Board::BuildBoardTexture() {
+    // The meshes stay the record; the texture draws them (triangle fills
+    // leave light lines between tiles of one colour at some zooms).
+    mainObject->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    coverObject->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    boardTexture = engine::Texture::Create(size, size);
+    boardTexture->filter = engine::FilterMode::Point;
+    boardTexture->name = "board";
+    boardRenderer = mainObject->AddComponent<engine::GridRenderer>();
+    boardRenderer->cells = boardTexture;
+    boardRenderer->cellSize = Tile::size;
+    boardRenderer->ringColor = Color32::From(backColor);
+    boardRenderer->ringWidth = (1 - kCoverCoef) / 2;
+    boardRenderer->sortingOrder = 0;
+    FillBoardTexture(true);
+}
+
+void Board::FillBoardTexture(bool fromLoad) {
+    const bool opaque = boardCam && boardCam->clearFlags == engine::ClearFlags::SolidColor;
+    backdrop_ = opaque ? Color32::From(boardCam->backgroundColor) : Color32{};
+    backdrop_.a = opaque ? 255 : 0;
+    boardRenderer->blend = !opaque;
+    engine::Image& img = boardTexture->Pixels();
+    for (size_t i = 0, n = static_cast<size_t>(size) * static_cast<size_t>(size); i < n; ++i)
+        std::memcpy(img.Data() + i * 4, &backdrop_, 4);
+    const float t = zoom < 0 ? 0 : engine::Clamp01(zoom);
+    auto write = [&](int x, int y, Color32 c, bool ringed) {
+        uint8_t* p = img.Data() + (static_cast<size_t>(size - 1 - y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+        std::memcpy(p, &c, 4);
+        boardRenderer->SetRinged(x, y, ringed);
+    };
+    if (fromLoad && loadTiles_.size() == tiles.size() && t == 0) {
+        for (const LoadedTile& l : loadTiles_)
+            write(l.x, l.y, l.painted ? l.color : Over(l.cover.ToColor(), backColor), !l.painted);
+    } else {
+        for (const Tile* tile : tiles)
+            write(tile->x, tile->y,
+                  tile->isPainted ? Color32::From(tile->color) : Over(board_rules::TowardsWhite(tile->gray, t), backColor),
+                  !tile->isPainted);
+    }
+    boardTexture->Apply();
+}
+
+void Board::WriteTexel(const Tile* tile, Color32 shown) {
+    uint8_t* p = boardTexture->Pixels().Data() +
+                 (static_cast<size_t>(size - 1 - tile->y) * static_cast<size_t>(size) + static_cast<size_t>(tile->x)) * 4;
+    p[0] = shown.r;
+    p[1] = shown.g;
+    p[2] = shown.b;
+    p[3] = shown.a;
 }
 
 DataTiles* Board::GetDataTiles(int number) {
@@ -411,11 +479,14 @@ void Board::ResetVariables() {
         *o = nullptr;
     }
     mainMesh = coverMesh = highlightMesh = errorMesh = nullptr;
+    boardTexture = nullptr;
+    boardRenderer = nullptr;
     loaded_ = false;
 }
 
 void Board::UnloadTiles() {
     touchedTiles_.clear();
+    for (auto& list : tilesByNumber_) list.clear();
     for (Tile* tile : tiles) {
         tile->ResetVariables();
         if (tilePooler) tilePooler->FreeTile(tile);
@@ -432,13 +503,20 @@ void Board::PaintTile(Tile* tile) {
     const auto number = static_cast<size_t>(tile->number);
     if (number < numTiles.size()) numTiles[number] -= 1;
 
+    // Buttons are made in number order: number k is at k - 1 (searched only
+    // when a palette was built otherwise).
     NumberButton* button = nullptr;
-    if (bottomButtons)
-        for (NumberButton* b : bottomButtons->numButtons)
-            if (b && b->number == tile->number) {
-                button = b;
-                break;
-            }
+    if (bottomButtons) {
+        auto& buttons = bottomButtons->numButtons;
+        if (number >= 1 && number <= buttons.size() && buttons[number - 1] && buttons[number - 1]->number == tile->number)
+            button = buttons[number - 1];
+        else
+            for (NumberButton* b : buttons)
+                if (b && b->number == tile->number) {
+                    button = b;
+                    break;
+                }
+    }
     if (button) {
         button->ChangeValueSlider();
     } else {
@@ -452,16 +530,23 @@ void Board::PaintTile(Tile* tile) {
     notPaintedTiles.Remove(tile);
     paintedTiles.push_back(tile);
 
-    if (auto it = std::find(errorTiles.begin(), errorTiles.end(), tile); it != errorTiles.end()) {
-        errorTiles.erase(it);
-        UpdateErrorMesh();
-    }
+    if (!errorTiles.empty())
+        if (auto it = std::find(errorTiles.begin(), errorTiles.end(), tile); it != errorTiles.end()) {
+            errorTiles.erase(it);
+            UpdateErrorMesh();
+        }
 
     if (mainMesh) DoPaintTile(*mainMesh, tile->index, tile->color);
     if (coverMesh) DoPaintTile(*coverMesh, tile->index, Color::Clear());
+    if (boardTexture) {
+        WriteTexel(tile, Color32::From(tile->color));
+        boardTexture->Apply();
+        boardRenderer->SetRinged(tile->x, tile->y, false);
+    }
     UnHighlight(tile);
 
-    if (GetSelectedNumber() == -1) {
+    // Tiles left unpainted means some number still has tiles: no scan needed.
+    if (notPaintedTiles.Empty() && GetSelectedNumber() == -1) {
         const std::string event = "image_end_" + itemStatusPrefKey;
         SecondAnalytics::ReportEvent(event);
         FirebaseController::LogEvent(event);
@@ -575,9 +660,9 @@ void Board::Highlight(int number) {
         t->transform().SetLocalPosition({p.x, p.y, 0});
     });
     beingHighlights.Clear();
-    notPaintedTiles.ForEach([&](Tile* t) {
-        if (t->number == number && !t->isPainted) beingHighlights.PushBack(t);
-    });
+    if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size())
+        for (Tile* t : tilesByNumber_[static_cast<size_t>(number)])
+            if (!t->isPainted && notPaintedTiles.Contains(t)) beingHighlights.PushBack(t);
     UpdateHighlightMesh();
     beingHighlights.ForEach([](Tile* t) {
         Vec3 p = t->transform().LocalPosition();
@@ -659,10 +744,13 @@ void Board::UpdateNotPaintedTiles() {
     notPaintedTiles.ForEach([&](Tile* tile) {
         const auto first = static_cast<size_t>(tile->index) * 4;
         if (first + 4 > count) return;
-        const Color32 c = Color32::From(board_rules::TowardsWhite(tile->gray, t));
+        const Color cover = board_rules::TowardsWhite(tile->gray, t);
+        const Color32 c = Color32::From(cover);
         colorsOut[first] = colorsOut[first + 1] = colorsOut[first + 2] = colorsOut[first + 3] = c;
+        if (boardTexture) WriteTexel(tile, Over(cover, backColor));
     });
     coverMesh->MarkColorsDirty();
+    if (boardTexture) boardTexture->Apply();
 }
 
 void Board::TrackTouch(Tile* tile) {
@@ -674,6 +762,11 @@ void Board::Update() {
     std::erase_if(touchedTiles_, [](Tile* t) { return !t->isTouch; });
     if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance)
         GameController::instance->OnMainBackClick(true);
+    if (boardTexture && boardCam) {
+        Color32 bg = Color32::From(boardCam->backgroundColor);
+        bg.a = 255;
+        if (!boardRenderer->blend && !(bg == backdrop_)) FillBoardTexture();
+    }
     if (isGameComplete || !boardCam) return;
     if (fixedCam) fixedCam->orthographicSize = boardCam->orthographicSize;
     const float z = board_rules::ZoomFraction(boardCam->orthographicSize, maxOrthographicSize, minOrthographicSize);

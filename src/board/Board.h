@@ -7,6 +7,11 @@
 // "Error Tiles" 4); a tile's own object only draws its number and takes
 // taps. Painting a tile rewrites its four vertex colours in the main and
 // cover meshes and nothing else; zoom work runs only when the zoom changes.
+// The meshes are the board's record; the main and cover tiles are drawn
+// from a texture of one texel per tile (what the tile shows: its colour, or
+// its cover over the back colour) by a GridRenderer, whose ring in the back
+// colour stands for the gap the smaller cover quads leave. Painting writes
+// one texel beside the four vertex colours.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -23,6 +28,7 @@
 
 namespace engine {
 class Camera;
+class GridRenderer;
 class Mesh;
 class RectTransform;
 class Sprite;
@@ -89,6 +95,9 @@ public:
     engine::GameObject* highlightObject = nullptr;
     engine::GameObject* errorObject = nullptr;
     std::shared_ptr<engine::Mesh> mainMesh, coverMesh, highlightMesh, errorMesh;
+    // What the main and cover tiles show, a texel per tile (y up), and its renderer.
+    std::shared_ptr<engine::Texture> boardTexture;
+    engine::GridRenderer* boardRenderer = nullptr;
 
     // Booster painting
     std::vector<Tile*> paintBucketTiles;
@@ -163,10 +172,27 @@ private:
     engine::GameObject* TileGroup(size_t index);
     void PlaceCamera(float cameraY);
     void WriteHighlightQuad(size_t quad, const Tile* tile);
+    void BuildBoardTexture();
+    // fromLoad: from what the load just read (the tiles themselves are
+    // scattered in memory; a 200 x 200 load reads them once).
+    void FillBoardTexture(bool fromLoad = false);
+    struct LoadedTile {
+        int x, y;
+        engine::Color32 color, cover;
+        bool painted;
+    };
+    std::vector<LoadedTile> loadTiles_;
+    // The board camera's clear colour in the texels without a tile, so the
+    // texture copies opaque (none: no camera, drawn blended).
+    engine::Color32 backdrop_{};
+    void WriteTexel(const Tile* tile, engine::Color32 shown);
 
     // Tiles sit in groups under the board so that moving one in or out
     // stays cheap however large the picture is.
     std::vector<engine::GameObject*> tileGroups_;
+    // Tiles of each number in load order (index: number), so highlighting a
+    // number looks at its own tiles only.
+    std::vector<std::vector<Tile*>> tilesByNumber_;
     // Tile of each highlight quad (quads are swapped out when unhighlighted).
     std::vector<Tile*> highlightQuadTiles_;
     std::vector<Tile*> touchedTiles_;

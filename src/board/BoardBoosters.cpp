@@ -42,9 +42,9 @@ engine::Routine Board::CoBucket(Tile* tile) {
 
     paintBucketTiles.clear();
     const int number = tile->number;
-    notPaintedTiles.ForEach([&](Tile* t) {
-        if (t->number == number) paintBucketTiles.push_back(t);
-    });
+    if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size())
+        for (Tile* t : tilesByNumber_[static_cast<size_t>(number)])
+            if (notPaintedTiles.Contains(t)) paintBucketTiles.push_back(t);
     const int batch = BucketBatch(notPaintedTiles.Count());
     int counter = 0;
     for (size_t i = 0; i < paintBucketTiles.size(); ++i) {

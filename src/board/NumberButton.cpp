@@ -28,7 +28,10 @@ void NumberButton::Start() {
     progressSlider->SetValue(static_cast<float>(data->Painted));
 }
 
-void NumberButton::OnEnable() { transform().SetLocalRotation(0); }
+void NumberButton::OnEnable() {
+    transform().SetLocalRotation(0);
+    if (barPending_) ShowValue();
+}
 
 void NumberButton::SetColor(engine::Color c, engine::GameObject* grid) {
     myGrid = grid;
@@ -45,7 +48,20 @@ void NumberButton::OnClick() {
 
 void NumberButton::ChangeValueSlider() {
     ++valueSlider;
+    if (!progressSlider) return;
+    if (static_cast<float>(valueSlider) >= progressSlider->maxValue)
+        ShowValue();
+    else
+        barPending_ = true;
+}
+
+void NumberButton::ShowValue() {
+    barPending_ = false;
     if (progressSlider) progressSlider->SetValue(static_cast<float>(valueSlider));
+}
+
+void NumberButton::LateUpdate() {
+    if (barPending_) ShowValue();
 }
 
 void NumberButton::CompletePainting(bool needAnimation) {

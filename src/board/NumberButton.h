@@ -17,7 +17,7 @@ class BottomButtons;
 
 class NumberButton : public engine::Component {
 public:
-    NumberButton() { wantsUpdate = false; }
+    NumberButton() = default;
 
     // Set on the template
     engine::Text* numberText = nullptr;
@@ -42,4 +42,12 @@ public:
 
     void Start() override;
     void OnEnable() override;
+    void LateUpdate() override;
+
+private:
+    // Many tiles can be painted in one frame (bucket, bomb) and the bar is
+    // drawn once: it takes the count at the end of the frame, or at once
+    // when the number is done.
+    void ShowValue();
+    bool barPending_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/app/App.h"
 #include "engine/assets/Image.h"
@@ -106,4 +107,30 @@ TEST_F(AppTest, PreferencesSurviveARestartThroughTheDataFolder) {
     std::string error;
     ASSERT_TRUE(app.Init(Options(), &error)) << error;
     EXPECT_EQ(app.Prefs().GetInt("Gold"), 77);
+}
+
+TEST(FrameStatsTest, MedianPercentileAndMaximumOfAllFrames) {
+    struct Case {
+        std::vector<double> frames;
+        double median, p95, max;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, 0},
+        {{0.004}, 0.004, 0.004, 0.004},
+        {{0.001, 0.003, 0.002}, 0.002, 0.003, 0.003},
+    };
+    for (const Case& c : cases) {
+        engine::FrameStats s;
+        for (double f : c.frames) s.Add(f);
+        EXPECT_NEAR(s.Median(), c.median, 1e-9);
+        EXPECT_NEAR(s.P95(), c.p95, 1e-9);
+        EXPECT_NEAR(s.Max(), c.max, 1e-9);
+    }
+    // 100 frames of 1..100 ms: the 95th is 95 ms, a single slow frame stays out of the median.
+    engine::FrameStats s;
+    for (int i = 100; i >= 1; --i) s.Add(i / 1000.0);
+    EXPECT_NEAR(s.P95(), 0.095, 1e-6);
+    EXPECT_NEAR(s.Median(), 0.050, 1e-6);
+    EXPECT_NEAR(s.Max(), 0.100, 1e-6);
+    EXPECT_GT(engine::FrameStats::ProcessCpuSeconds(), 0);
 }

@@ -73,3 +73,23 @@ TEST_F(E2E, WithoutADisplayTheWindowedRunPointsToHeadless) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
+
+TEST_F(E2E, StatsPrintFrameTimesAndCpuAtExitAndF3DrawsTheGraph) {
+    const std::string plain = (dir / "plain.png").string(), graph = (dir / "graph.png").string();
+    GameRun r = RunGameBinary(Common() + " --stats --script " +
+                              Script("wait 0.5\nscreenshot " + plain + "\nkey f3\nwait 0.5\nscreenshot " + graph +
+                                     "\nquit\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frame time median "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" ms, p95 "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" ms, max "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("process CPU "), std::string::npos) << r.output;
+    // The overlay shows in the top-right corner.
+    engine::ImageResult a = engine::LoadImageFile(plain), b = engine::LoadImageFile(graph);
+    ASSERT_TRUE(a.ok && b.ok);
+    int changedCorner = 0;
+    for (int y = 0; y < a.image.Height() / 4; ++y)
+        for (int x = a.image.Width() / 2; x < a.image.Width(); ++x)
+            if (!(a.image.GetPixel(x, y) == b.image.GetPixel(x, y))) ++changedCorner;
+    EXPECT_GT(changedCorner, 1000);
+}

@@ -171,3 +171,19 @@ TEST_F(GameSceneTest, FastSwipeJumpsSevenPagesAndASlowReleaseSettlesOnTheNearest
     EXPECT_EQ(BoardCam()->transform().Position(), cameraAt);
     EXPECT_TRUE(board->paintedTiles.empty());
 }
+
+TEST_F(GameSceneTest, ABarShowsTheTilesPaintedInAFrameBeforeItIsDrawn) {
+    OpenPicture(1);
+    Board* board = TheBoard();
+    NumberButton* one = board->bottomButtons->numButtons[0];
+    ASSERT_GT(board->GetCountNotPaintedTiles(1), 3);
+    GameState::selectedNumber = 1;
+    int painted = 0;
+    for (Tile* t : board->tiles)
+        if (t->number == 1 && painted < 3) {
+            t->Paint();
+            ++painted;
+        }
+    Run("frames 1\n");
+    EXPECT_EQ(one->progressSlider->Value(), 3.0f);
+}

@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowPlacement.h"
@@ -172,6 +176,7 @@ bool App::Init(const AppOptions& options, std::string* error) {
     hooks::InitModules(*this, options.headless);
     initialized_ = true;
     lastTicks_ = SDL_GetPerformanceCounter();
+    startSeconds_ = static_cast<double>(lastTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (options.loadFirstScene) world_.LoadSceneNow(options.firstScene);
     return true;
 }
@@ -226,6 +231,7 @@ void App::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) Quit(0);
+        if (e.type == SDL_WINDOWEVENT) redraw_ = true;  // shown, exposed, resized: draw again
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             device_->Resize(e.window.data1, e.window.data2);
         }
@@ -365,10 +371,42 @@ void App::StepScript() {
 
 void App::PaceFrame() {
     if (options_.headless || Time::targetFrameRate <= 0) return;
-    double target = 1.0 / Time::targetFrameRate;
-    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    double elapsed = (SDL_GetPerformanceCounter() - lastTicks_) / freq;
-    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    const double target = 1.0 / Time::targetFrameRate;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // One sleep to the target: the thread sleeps to the microsecond, where
+    // a whole-millisecond delay would lose frames.
+    const double left = target - (SDL_GetPerformanceCounter() - lastTicks_) / freq;
+    if (left > 0.0001) std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>((left - 0.0001) * 1e6)));
+}
+
+void App::RenderFrame() {
+    RenderSystem& render = world_.System<RenderSystem>();
+    // In a window a frame that would come out as the last one drawn is not
+    // drawn or presented again: idle screens cost their updates only.
+    lastFrameSkipped_ = false;
+    if (!options_.headless && screenshots_.empty()) {
+        device_->BeginFingerprint();
+        render.Render(*device_);
+        const uint64_t f = device_->EndFingerprint();
+        if (f == lastFingerprint_ && !redraw_) {
+            lastFrameSkipped_ = true;
+            return;
+        }
+        lastFingerprint_ = f;
+    } else {
+        lastFingerprint_ = 0;
+    }
+    redraw_ = false;
+    render.Render(*device_);
+    for (auto& path : screenshots_) {
+        std::string why;
+        if (SaveScreenshotNow(path, &why)) {
+            Log::Info("screenshot " + path);
+        } else {
+            Log::Error("screenshot " + path + " failed: " + why);
+        }
+    }
+    screenshots_.clear();
 }
 
 void App::RetryFailedSave() {
@@ -402,21 +440,23 @@ bool App::Frame() {
     hooks::TickTweens(world_);
     world_.RunLateUpdate();
 
-    world_.System<RenderSystem>().Render(*device_);
-    for (auto& path : screenshots_) {
-        std::string why;
-        if (SaveScreenshotNow(path, &why)) {
-            Log::Info("screenshot " + path);
+    if (Input::GetKeyDown(Key::F3)) {
+        // The frame-time overlay, drawn above everything.
+        RenderSystem& render = world_.System<RenderSystem>();
+        if (graphOverlay_) {
+            render.RemoveOverlay(graphOverlay_);
+            graphOverlay_ = 0;
         } else {
-            Log::Error("screenshot " + path + " failed: " + why);
+            graphOverlay_ = render.AddOverlay(1 << 30, [this](RenderDevice& d) { DrawFrameGraph(d, frameStats_); });
         }
     }
-    screenshots_.clear();
+    RenderFrame();
     world_.RunEndOfFrame();
     world_.FlushDestroys();
     world_.ProcessSceneLoad();
-    device_->Present();
+    if (!lastFrameSkipped_) device_->Present();
     RetryFailedSave();
+    frameStats_.Add((SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency()));
     if (hooks::QuitRequested()) Quit(0);
     PaceFrame();
     return !quitting_;
@@ -435,6 +475,12 @@ int App::Run() {
 void App::Shutdown() {
     if (!initialized_) return;
     initialized_ = false;
+    if (options_.stats) {
+        const double wall = static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) -
+                            startSeconds_;
+        std::printf("%s\n", frameStats_.Summary(wall).c_str());
+        std::fflush(stdout);
+    }
     // Quit command, window close, a signal: the end of the game is a pause,
     // so the open picture and everything else saves before the scene goes.
     world_.MakeCurrent();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/FrameStats.h"
 #include "engine/app/Script.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -37,6 +38,7 @@ struct AppOptions {
     bool loadFirstScene = true;
     // SIGTERM, SIGINT and SIGHUP end the loop like a quit (the game binary).
     bool catchSignals = false;
+    bool stats = false;         // print frame time statistics and CPU time at exit
 };
 
 class App {
@@ -88,6 +90,7 @@ private:
     void FeedPointer();
     void PaceFrame();
     void RetryFailedSave();
+    void RenderFrame();
 
     static App* current_;
     AppOptions options_;
@@ -104,6 +107,19 @@ private:
     unsigned long long lastTicks_ = 0;
     unsigned long long nextSaveRetryMs_ = 0;
     bool initialized_ = false;
+    // Frame statistics, the F3 overlay, and the drawing skipped in a window
+    // while frames come out the same (fingerprint of the last frame drawn).
+    FrameStats frameStats_;
+    double startSeconds_ = 0;
+    int graphOverlay_ = 0;
+    uint64_t lastFingerprint_ = 0;
+    bool redraw_ = true;
+    bool lastFrameSkipped_ = false;
+
+public:
+    const FrameStats& Stats() const { return frameStats_; }
+    // True when the last frame drew nothing because it would have come out as the one before.
+    bool LastFrameSkipped() const { return lastFrameSkipped_; }
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <numbers>
 
 #include "engine/core/Time.h"
@@ -20,12 +21,31 @@ float ParticleBurst::Random01() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
+namespace {
+// Directions by a 1/4096 turn: a burst of many particles per painted tile
+// spends its time in cos and sin otherwise.
+constexpr int kDirections = 4096;
+Vec2 UnitAt(float degrees) {
+    static const std::vector<Vec2> table = [] {
+        std::vector<Vec2> t(kDirections);
+        for (int i = 0; i < kDirections; ++i) {
+            const double a = 2 * std::numbers::pi * i / kDirections;
+            t[static_cast<size_t>(i)] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+        }
+        return t;
+    }();
+    static_assert((kDirections & (kDirections - 1)) == 0);
+    const auto k = static_cast<int64_t>(std::floor(degrees * (kDirections / 360.0f) + 0.5f));
+    return table[static_cast<size_t>(k & (kDirections - 1))];
+}
+}  // namespace
+
 void ParticleBurst::Emit(Vec3 at) {
     for (int i = 0; i < count; ++i) {
-        float angle = Lerp(angleMin, angleMax, Random01()) * std::numbers::pi_v<float> / 180.0f;
+        float angle = Lerp(angleMin, angleMax, Random01());
         float speed = Lerp(minSpeed, maxSpeed, Random01());
         float life = std::max(0.001f, Lerp(minLifetime, maxLifetime, Random01()));
-        particles_.push_back({at.xy(), Vec2{std::cos(angle), std::sin(angle)} * speed, 0.0f, life});
+        particles_.push_back({at.xy(), UnitAt(angle) * speed, 0.0f, life});
     }
     Simulate(0);
 }

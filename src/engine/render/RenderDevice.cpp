@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -100,8 +101,52 @@ void RenderDevice::Resize(int width, int height) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
+void RenderDevice::Mix(const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    uint64_t h = fingerprint_;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    uint64_t tail = bytes;
+    std::memcpy(&tail, p + i, bytes - i);
+    h = (h ^ tail ^ (static_cast<uint64_t>(bytes) << 56)) * 0x100000001b3ull;
+    fingerprint_ = h ^ (h >> 31);
+}
+
+void RenderDevice::MixStrided(const void* data, int stride, int elementBytes, int count) {
+    if (!data || count <= 0) {
+        const int none[2] = {-1, count};
+        Mix(none, sizeof none);
+        return;
+    }
+    if (stride == elementBytes) {
+        Mix(data, static_cast<size_t>(elementBytes) * static_cast<size_t>(count));
+        return;
+    }
+    for (int i = 0; i < count; ++i) Mix(static_cast<const uint8_t*>(data) + static_cast<size_t>(i) * stride, elementBytes);
+}
+
+void RenderDevice::MixTexture(const Texture* tex) {
+    struct {
+        const Texture* tex;
+        uint32_t version;
+        int filter;
+    } id{tex, tex ? tex->Version() : 0u, tex ? static_cast<int>(tex->filter) : -1};
+    Mix(&id, sizeof id);
+}
+
 void RenderDevice::Clear(Color color) {
     Color32 c = Color32::From(color);
+    if (fingerprinting_) {
+        const int op[2] = {1, 0};
+        Mix(op, sizeof op);
+        Mix(&c, sizeof c);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
@@ -109,6 +154,11 @@ void RenderDevice::Clear(Color color) {
 void RenderDevice::FillRect(Rect screen, Color color) {
     Color32 c = Color32::From(color);
     SDL_Rect r = ToSdl(screen);
+    if (fingerprinting_) {
+        const int op[6] = {2, r.x, r.y, r.w, r.h, static_cast<int>(c.r | c.g << 8 | c.b << 16 | uint32_t(c.a) << 24)};
+        Mix(op, sizeof op);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, &r);
@@ -116,6 +166,12 @@ void RenderDevice::FillRect(Rect screen, Color color) {
 }
 
 void RenderDevice::SetClip(const Rect* screenPixels) {
+    if (fingerprinting_) {
+        SDL_Rect r = screenPixels ? ToSdl(*screenPixels) : SDL_Rect{-1, -1, -1, -1};
+        const int op[5] = {3, r.x, r.y, r.w, r.h};
+        Mix(op, sizeof op);
+        return;
+    }
     if (!screenPixels) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -183,6 +239,16 @@ void RenderDevice::DrawGeometry(const Texture* tex, const float* xy, int xyStrid
                                 int colorStride, const float* uv, int uvStride, int numVertices, const int* indices,
                                 int numIndices) {
     if (!xy || numVertices <= 0) return;
+    if (fingerprinting_) {
+        const int op[3] = {4, numVertices, indices ? numIndices : -1};
+        Mix(op, sizeof op);
+        MixTexture(tex);
+        MixStrided(xy, xyStride, 8, numVertices);
+        MixStrided(colors, colorStride, 4, numVertices);
+        if (tex) MixStrided(uv, uvStride, 8, numVertices);
+        if (indices) Mix(indices, static_cast<size_t>(numIndices) * sizeof(int));
+        return;
+    }
     SDL_Texture* s = nullptr;
     if (tex) {
         s = GpuTexture(tex);
@@ -211,6 +277,40 @@ void RenderDevice::DrawTexturedQuad(const Texture* tex, Rect dst, Rect uv, Color
     Color32 c[4] = {tint, tint, tint, tint};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     DrawGeometry(tex, xy, 8, c, 4, tex ? uvs : nullptr, 8, 4, idx, 6);
+}
+
+static_assert(sizeof(SDL_Rect) == 4 * sizeof(int));
+
+void RenderDevice::CopyTexels(const Texture* tex, const int src[4], const int dst[4], bool blend) {
+    if (fingerprinting_) {
+        const int op[10] = {5, src[0], src[1], src[2], src[3], dst[0], dst[1], dst[2], dst[3], blend ? 1 : 0};
+        Mix(op, sizeof op);
+        MixTexture(tex);
+        return;
+    }
+    SDL_Texture* s = GpuTexture(tex);
+    if (!s || dst[2] <= 0 || dst[3] <= 0 || src[2] <= 0 || src[3] <= 0) return;
+    const SDL_Rect sr{src[0], src[1], src[2], src[3]}, dr{dst[0], dst[1], dst[2], dst[3]};
+    SDL_SetTextureBlendMode(s, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, s, &sr, &dr);
+    SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
+    ++counters_.geometryCalls;
+}
+
+void RenderDevice::FillRects(const int* xywh, int count, Color32 c) {
+    if (count <= 0 || c.a == 0) return;
+    if (fingerprinting_) {
+        const int op[2] = {6, count};
+        Mix(op, sizeof op);
+        Mix(&c, sizeof c);
+        Mix(xywh, static_cast<size_t>(count) * 4 * sizeof(int));
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRects(renderer_, reinterpret_cast<const SDL_Rect*>(xywh), count);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++counters_.geometryCalls;
 }
 
 Image RenderDevice::ReadPixels() {

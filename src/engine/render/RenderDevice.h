@@ -59,6 +59,19 @@ public:
     void DrawGeometry(const Texture* tex, const float* xy, int xyStride, const Color32* colors, int colorStride,
                       const float* uv, int uvStride, int numVertices, const int* indices, int numIndices);
     void DrawTexturedQuad(const Texture* tex, Rect dstScreen, Rect uv, Color32 tint);
+    // Whole-pixel forms (x, y, w, h each): a texel rect (row 0 at the top)
+    // scaled onto a screen rect, nearest or linear as the texture's filter
+    // says (blend false: alpha ignored, a plain copy); and rects filled with one colour (blended when translucent).
+    void CopyTexels(const Texture* tex, const int src[4], const int dst[4], bool blend = true);
+    void FillRects(const int* xywh, int count, Color32 color);
+
+    // Fingerprint run: between these, draw calls (clear, fills, clip,
+    // geometry, copies) draw and upload nothing and only fold what they were
+    // given (texture identity and version included) into a 64-bit value.
+    // Two runs with equal values draw the same pixels, so an unchanged frame
+    // need not be drawn again.
+    void BeginFingerprint() { fingerprinting_ = true; fingerprint_ = 0x9e3779b97f4a7c15ull; }
+    uint64_t EndFingerprint() { fingerprinting_ = false; return fingerprint_; }
 
     // The current contents (finishes pending drawing), row 0 at the top.
     Image ReadPixels();
@@ -90,6 +103,11 @@ private:
     std::unordered_set<Texture*> textures_;  // textures holding a copy of ours
     Counters counters_;
     bool geometryErrorLogged_ = false;
+    void Mix(const void* data, size_t bytes);
+    void MixStrided(const void* data, int stride, int elementBytes, int count);
+    void MixTexture(const Texture* tex);
+    bool fingerprinting_ = false;
+    uint64_t fingerprint_ = 0;
 };
 
 }  // namespace engine

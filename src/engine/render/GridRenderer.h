@@ -1,0 +1,67 @@
+// GridRenderer: a grid of square cells drawn from a texture of one texel per
+// cell, as one nearest-neighbour copy, with an optional ring (a border of
+// ringWidth of a cell, in ringColor) inside the cells flagged in `ringed`.
+//
+//   grid->cells = Texture::Create(cols, rows);   // texel (x, y) = cell (x, y), y up
+//   grid->cellSize = 0.1f;                       // bottom-left corner at the object's origin
+//   grid->SetRinged(x, y, true);
+//
+// Every screen pixel whose centre lies in a cell takes that cell's texel,
+// so neighbouring cells of one colour never show a line between them at any
+// zoom. Cell edges, the copy and the rings are worked out in whole pixels
+// here: the copy never reaches past the camera's pixel rect (clipping a
+// scaled copy would move its texels), cells cut by that rect are filled one
+// by one. Drawn axis-aligned; a rotated camera or object draws nothing.
+// Change texels with Texture::SetPixel then Apply(); rings show from the
+// next frame.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/Texture.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class GridRenderer : public Renderer {
+public:
+    std::shared_ptr<Texture> cells;
+    float cellSize = 1;
+    Color32 ringColor{255, 255, 255, 255};
+    float ringWidth = 0;  // fraction of a cell, each side
+    // false: texels are copied opaque (alpha ignored), several times faster
+    // on the software renderer; give empty cells the colour behind them.
+    bool blend = true;
+
+    // Sized to the texture (cleared) when the texture's size changes.
+    void SetRinged(int x, int y, bool on);
+    bool Ringed(int x, int y) const;
+    void ClearRings();
+
+    Rect WorldBounds() override;
+    void Draw(DrawContext& ctx) override;
+
+    // Pixel edges of the cells along one axis, for a grid of n cells whose
+    // edge k lies at p0 + k * step pixels, shown in the pixel range [lo, hi).
+    // Cells [first, last) touch the range; [full0, full1) lie inside it and
+    // are copied at once. edge[k - first] is the first pixel of cell k (and
+    // one past the last pixel of cell k - 1), as the copy places it.
+    struct Axis {
+        int first = 0, last = 0, full0 = 0, full1 = 0;
+        std::vector<int> edge;
+        int Edge(int k) const { return edge[static_cast<size_t>(k - first)]; }
+    };
+    static void LayOut(Axis& axis, double p0, double step, int n, int lo, int hi);
+
+private:
+    void EnsureRingSize();
+    void DrawRings(DrawContext& ctx, const Axis& ax, const Axis& ay, double stepX, double stepY, double x0, double y0,
+                   int rows);
+    int cols_ = 0, rows_ = 0;
+    std::vector<uint8_t> ringed_;  // row-major, row 0 at the bottom
+    Axis ax_, ay_;
+    std::vector<int> rects_;  // x, y, w, h per rect, reused between frames
+};
+
+}  // namespace engine
