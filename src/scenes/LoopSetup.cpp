@@ -32,6 +32,7 @@
 #include "map/MapController.h"
 #include "map/MapWindow.h"
 #include "scenes/KeysSetup.h"
+#include "scenes/RoomSetup.h"
 #include "scenes/UiArt.h"
 #include "services/AdManager.h"
 
@@ -174,18 +175,6 @@ void AddControllers(GameObject* controllers) {
         effects->effectPainted = MakePaintEffect;
         effects->completeItemEffect = MakeCompleteItemEffect;
     }
-}
-
-std::vector<Tamsel::Levels::Level*> BuildRooms() {
-    std::vector<Tamsel::Levels::Level*> rooms;
-    GameObject* root = GameObject::Create("Rooms");
-    for (int i = 0; i < Tamsel::Map::kLevelCount; ++i) {
-        const auto key = static_cast<Tamsel::Map::LevelKey>(i);
-        auto* level = GameObject::Create(Tamsel::Map::EnumName(key), root)->AddComponent<Tamsel::Levels::Level>();
-        level->levelKey = key;
-        rooms.push_back(level);
-    }
-    return rooms;
 }
 
 // ---------------------------------------------------------------- completion view
@@ -376,7 +365,8 @@ void BuildLoop(GameController* flow, GameObject* canvasMain) {
 
     auto* map = controllers ? controllers->GetComponent<Tamsel::Map::MapController>() : nullptr;
     if (map) {
-        map->levels = BuildRooms();
+        map->levels = BuildRoomScenes();
+        BuildRoomView(flow->canvasHome);
         map->mapWindow = BuildMapWindow();
         if (flow->mapButton) map->mapUiButton = flow->mapButton->GetComponent<engine::Button>();
     }
