@@ -24,6 +24,8 @@
 #include "framework/CUtils.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
+#include "map/MapController.h"
+#include "map/MapWindow.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
 
@@ -53,6 +55,15 @@ protected:
         std::string error;
         ASSERT_TRUE(app.Init(o, &error)) << error;
         Frames(2);
+        SettleStart();
+    }
+    // Start-up ends on the my-work tab, and a first start flies the map to
+    // the first room first: play that to its end and open the level's
+    // pictures, as a player would before anything else.
+    void SettleStart() {
+        auto* map = Tamsel::Map::MapController::Instance();
+        for (int guard = 0; guard < 600 && map && map->mapWindow && map->mapWindow->isAnimating; ++guard) app.Frame();
+        Run("click canvasHome/Footer/Tab_0\n");
     }
     void Stop() {
         app.Shutdown();
