@@ -29,9 +29,7 @@ namespace {
 
 // Canvas units of the home screen (1280 high), from its top edge.
 constexpr float kRoomTop = 180;        // under the header
-constexpr float kTallRoomHeight = 460;  // the band on a tall screen
-constexpr float kTallContentTop = 650;  // the grids start under the band
-constexpr float kWideContentTop = 320;  // beside the column: the usual top
+constexpr float kWideContentTop = 320;  // under the header and the map button
 constexpr float kFooter = 150;
 constexpr float kMargin = 20;
 constexpr float kRoomAspect = 9.0f / 16.0f;
@@ -98,15 +96,19 @@ private:
                 rt->SetAnchoredPosition({left / 2, kFooter});
             }
         } else {
-            frame->SetAnchors({0, 1}, {1, 1});
-            frame->pivot = {0.5f, 1};
-            frame->sizeDelta = {-2 * kMargin, kTallRoomHeight};
-            frame->SetAnchoredPosition({0, -kRoomTop});
+            // Tall: the whole screen, behind the grids (a 9:16 screen shows the whole room).
+            frame->SetAnchors({0, 0}, {1, 1});
+            frame->pivot = {0.5f, 0.5f};
+            frame->sizeDelta = {0, 0};
+            frame->SetAnchoredPosition({0, 0});
             for (auto* rt : contents) {
-                rt->sizeDelta = {-2 * kMargin, -(kTallContentTop + kFooter)};
+                rt->sizeDelta = {-2 * kMargin, -(kWideContentTop + kFooter)};
                 rt->SetAnchoredPosition({0, kFooter});
             }
         }
+        // A new shape of view starts from the whole room.
+        camera->transform().SetPosition(Zoom::kOverviewPosition);
+        camera->orthographicSize = Zoom::kOverviewSize;
         if (GameController::instance) GameController::instance->UpdateGridUI();
     }
 
@@ -157,7 +159,10 @@ std::vector<Tamsel::Levels::Level*> BuildRoomScenes() {
 
     engine::Camera* camera = BuildMapCamera();
     if (GameObject* controllers = world->Find("Controllers")) {
-        if (auto* zoom = controllers->GetComponent<Zoom>()) zoom->camera = camera;
+        if (auto* zoom = controllers->GetComponent<Zoom>()) {
+            zoom->camera = camera;
+            zoom->zoomMax = Zoom::kOverviewSize;  // the room view narrows it to what fits
+        }
         if (auto* map = controllers->GetComponent<Tamsel::Map::MapController>())
             map->camerasForChangeColor.push_back(camera);
         // Sparkles of a revealed element are drawn by the room camera.

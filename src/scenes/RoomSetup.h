@@ -2,8 +2,8 @@
 //
 //   Rooms/Room_1 .. Room_7   the room scenes (LevelRoom_K, from assets/rooms), layer kRoomLayer
 //   mapCam                   the room camera (Zoom's camera), drawn only where the room view is
-//   canvasHome/RoomFrame     where the room shows on the home screen: a band under the
-//                            header on a tall screen, a 9:16 column left of the grids on a wide one
+//   canvasHome/RoomFrame     where the room shows on the home screen: the whole screen behind
+//                            the grids on a tall screen, a 9:16 column left of them on a wide one
 //
 // The header's title shows the current level's name.
 #pragma once

@@ -24,8 +24,6 @@
 #include "framework/CUtils.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
-#include "map/MapController.h"
-#include "map/MapWindow.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
 
@@ -35,6 +33,13 @@ protected:
         GameState::Reset();
         char tmpl[] = "/tmp/game_scene_XXXXXX";
         dataDir = mkdtemp(tmpl);
+        {
+            // A player who has started once: the first start's map flight has its own tests.
+            engine::PrefStore seed;
+            ASSERT_TRUE(seed.Open(dataDir + "/prefs.sqlite"));
+            seed.SetInt("firstStart", 1);
+            seed.Save();
+        }
         Start();
     }
     void TearDown() override {
@@ -57,12 +62,8 @@ protected:
         Frames(2);
         SettleStart();
     }
-    // Start-up ends on the my-work tab, and a first start flies the map to
-    // the first room first: play that to its end and open the level's
-    // pictures, as a player would before anything else.
+    // Start-up ends on the my-work tab: open the level's pictures, as a player would first.
     void SettleStart() {
-        auto* map = Tamsel::Map::MapController::Instance();
-        for (int guard = 0; guard < 600 && map && map->mapWindow && map->mapWindow->isAnimating; ++guard) app.Frame();
         Run("click canvasHome/Footer/Tab_0\n");
     }
     void Stop() {

@@ -181,8 +181,11 @@ TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
     EXPECT_TRUE(Shown("Rooms/Room_2"));
     ASSERT_TRUE(Flow()->currentLevelSpriteData);
     EXPECT_EQ(Flow()->currentLevelSpriteData->LevelKey, LevelKey::Room_2);
-    Frames(2);
     EXPECT_TRUE(Sent("picture_1_end"));
+    // The map flies to the next room (4 s and the fade), then its intro plays.
+    EXPECT_TRUE(Shown("canvasMap/background"));
+    Wait(4.5f);
+    EXPECT_FALSE(Shown("canvasMap/background"));
     EXPECT_TRUE(Sent("picture_2_start"));
 }
 

@@ -48,11 +48,6 @@ int Sparkles() {
 
 class RoomTest : public LoopTest {
 protected:
-    // Lets Room_1's first intro play out.
-    void SetUp() override {
-        LoopTest::SetUp();
-        Wait(3);
-    }
     Level* Room(LevelKey key) { return Map()->levels[static_cast<size_t>(key)]; }
     engine::GameObject* Element(Level* level, int n) { return level->elements[static_cast<size_t>(n - 1)]; }
 };
