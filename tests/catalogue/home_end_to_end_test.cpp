@@ -66,7 +66,7 @@ protected:
     // Pays for picture 7 (scrolled into view first), then shows the three tabs.
     static std::string PriceScript(const std::string& dir) {
         return std::string(kAfterFirstStart) + "screenshot " + dir + "/01_level.png\n"
-               "drag 360 1050 360 490 0.5\ndrag 360 1050 360 490 0.5\nwait 0.5\n"
+               "drag 360 1050 360 490 0.5\ndrag 360 1050 360 690 0.5\nwait 0.5\n"
                "screenshot " + dir + "/02_scrolled.png\n"
                "click canvasHome/List/Grid/Item_7\nframes 3\nscreenshot " + dir + "/03_paid_open.png\n"
                "key escape\nframes 3\n"
@@ -166,7 +166,7 @@ TEST_F(HomeEndToEndTest, AServerPictureAppearsAndStaysOffline) {
 
     std::string output;
     const std::string online = WriteScript(
-        "server_online.script", std::string(kAfterFirstStart) + "screenshot " + dir + "/01_online.png\n"
+        "server_online.script", std::string(kAfterFirstStart) + "wait 2.5\nscreenshot " + dir + "/01_online.png\n"
                                 "click canvasHome/List/Grid/Item_Room_1_kite\nframes 3\nscreenshot " + dir +
                                     "/02_opened.png\nquit\n");
     const int status = RunBinary(runData, online, "", &output);
