@@ -1,27 +1,63 @@
-// Zoom: the map camera's zoom as the game flow drives it. The map camera
-// and its gestures come with the map work; until then a zoom eases the
-// size of `camera` when one is set and is noted either way.
+// Zoom: the camera of the room map. Drag to pan inside the map picture,
+// pinch or wheel to zoom between zoomMin and zoomMax, an automatic zoom
+// towards a target size (0.1 a frame while it runs), a close-up on one room
+// element and the overview at (4, 8) that the camera falls back to when it
+// is zoomed out to size 8 or more. The map picture's rectangle bounds the
+// view (ClampCamera).
 #pragma once
+#include <functional>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Camera;
-}
+class GameObject;
+class SpriteRenderer;
+}  // namespace engine
 
 class Zoom : public engine::Component {
 public:
-    Zoom() { wantsUpdate = false; }
     static inline Zoom* Instance = nullptr;
 
-    engine::Camera* camera = nullptr;  // scene value
-    float lastSize = 0;                // the last zoom asked for
-    float lastSeconds = 0;
+    static constexpr float kCloseUpSize = 1.95f;
+    static constexpr float kOverviewSize = 8;
+    static constexpr engine::Vec3 kOverviewPosition{4, 8, -10};
+    static constexpr float kAutoStep = 0.1f;      // size change a frame of the automatic zoom
+    static constexpr float kPinchFactor = 0.01f;  // size per screen pixel of finger spread
+    static constexpr float kWheelAxis = 0.25f;    // wheel axis value of one notch
 
-    // Eases the camera to `size` (half the view height) over `seconds`.
-    void ZoomCamera(float size, float seconds);
+    // Scene values
+    engine::Camera* camera = nullptr;
+    float zoomMin = 1;
+    float zoomMax = 4;
+    engine::SpriteRenderer* mapRender = nullptr;
+    // Whether a pointer at this screen point may pan or zoom the map (the
+    // home screen's controls over the room take their own touches). Any
+    // point when unset.
+    std::function<bool(engine::Vec2 screen)> canTouch;
+
+    float mapMinX = 0, mapMaxX = 0, mapMinY = 0, mapMaxY = 0;
+    engine::Vec3 touch{};
+    float needZoomValue = 0;
+    bool isZoomNow = false;
+
+    // Close-up on a room element: its position, size 1.95, camera shown.
+    void SetPossition(engine::GameObject* zoomObject);
+    // Overview: (4, 8, -10), size 8.
+    void CameraDetalReset();
+    // Automatic zoom towards value; a delayed call stops it after time.
+    void ZoomCamera(float value, float time);
+    // size = clamp(size - increment), then the position is clamped.
+    void ZoomMap(float increment);
+    engine::Vec3 ClampCamera(engine::Vec3 targetPosition) const;
 
     void Awake() override { Instance = this; }
+    void Update() override;
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }
+
+private:
+    bool grabbed_ = false;  // the primary pointer went down where it may pan
 };

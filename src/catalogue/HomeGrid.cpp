@@ -181,6 +181,10 @@ void GameController::UpdateGridUI() {
     const auto* render = engine::RenderSystem::Current();
     const engine::Vec2 screen = render ? render->ScreenSize() : engine::Vec2{};
     if (screen.x > 0 && screen.y > 0) w = screen.x / screen.y * kReferenceHeight;
+    // The grid's own view, when it is narrower than the screen (the room sits beside it when wide).
+    if (gridLayout && gridLayout->Parent())
+        if (auto* view = engine::RectTransform::Of(gridLayout->Parent()); view && view->Size().x > 0)
+            w = std::min(w, view->Size().x + 40);
     column = std::max(2, static_cast<int>(std::ceil(w / kColumnWidth)));
     const auto* levelGrid = GridOf(gridLayout);
     const float spacing = levelGrid ? levelGrid->spacing.x : 0;

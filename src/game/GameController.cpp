@@ -104,10 +104,9 @@ void GameController::Start() {
         prefs.SetInt(FIRST_START_KEY, 1);
         prefs.Save();
     }
-    // No map window opens the level yet: start-up opens the current level and
-    // shows its pictures.
+    // The level's pictures wait in their tab; start-up stays on the my-work tab.
     ClickStartButton();
-    SetFooterActive(0);
+    SetFooterActive(1);
     homeShownFrame_ = engine::Time::frameCount;
 }
 
@@ -237,6 +236,7 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
     if (auto* bomb = BombController::Instance()) bomb->HideBombButton();
 
     // Always runs after the level test below: a delayed call waits at least a frame.
+    revealPending_ = !doubleOpen;
     Timer::Schedule(this, delay, [this, doubleOpen] {
         if (!doubleOpen) {
             auto& prefs = CUtils::Prefs();
@@ -294,6 +294,7 @@ void GameController::OnMainBackClick(bool isBack) {
 
     auto* map = MapController::Instance();
     if (isLevelComplete && map && !map->LevelIsComplete()) {
+        revealPending_ = false;  // the next room's intro follows instead
         map->CompleteLevel();
         Timer::Schedule(this, 1, [] {
             if (Zoom::Instance) Zoom::Instance->ZoomCamera(8.5f, 3);
@@ -308,6 +309,9 @@ void GameController::OnMainBackClick(bool isBack) {
         return;  // the home screen comes back through ClickNextLevelAfterComplete
     }
     if (Zoom::Instance) Zoom::Instance->ZoomCamera(20, 0.4f);
+    // Back from a picture finished just now: its element appears in the room.
+    const bool reveal = revealPending_ && wasComplete;
+    revealPending_ = false;
 
     const int completed = CountCompleteInLevel();
     if (wasComplete) {
@@ -332,6 +336,7 @@ void GameController::OnMainBackClick(bool isBack) {
         if (auto* slider = Tamsel::ProgressSlider::Instance()) slider->EnableSlider();
     }
     if (auto* gold = GoldController::Instance()) gold->ShowGoldView();
+    if (reveal) CompleteItemShow();
 }
 
 void GameController::ClickNextLevelAfterComplete() {

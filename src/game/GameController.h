@@ -142,6 +142,7 @@ private:
     // Frame in which the home screen was last shown: the back key quits only
     // on a press that starts while home is up.
     int64_t homeShownFrame_ = -1;
+    bool revealPending_ = false;  // a picture was finished in this visit of the board
     // Status of picture i (1-based) of the current level is "complete".
     bool LevelPictureComplete(int i) const;
     int CountCompleteInLevel() const;

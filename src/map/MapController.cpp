@@ -83,6 +83,7 @@ void MapController::OpenMap() {
     }
     mapWindow->SetData(mapDatas);
     mapWindow->Show();
+    mapWindow->ScrollTo(GetCurrentLevelKey());
 }
 
 // ---------------------------------------------------------------- progression

@@ -32,6 +32,8 @@
 #include "map/MapController.h"
 #include "map/MapWindow.h"
 #include "scenes/KeysSetup.h"
+#include "scenes/MapSetup.h"
+#include "scenes/RoomSetup.h"
 #include "scenes/UiArt.h"
 #include "services/AdManager.h"
 
@@ -176,18 +178,6 @@ void AddControllers(GameObject* controllers) {
     }
 }
 
-std::vector<Tamsel::Levels::Level*> BuildRooms() {
-    std::vector<Tamsel::Levels::Level*> rooms;
-    GameObject* root = GameObject::Create("Rooms");
-    for (int i = 0; i < Tamsel::Map::kLevelCount; ++i) {
-        const auto key = static_cast<Tamsel::Map::LevelKey>(i);
-        auto* level = GameObject::Create(Tamsel::Map::EnumName(key), root)->AddComponent<Tamsel::Levels::Level>();
-        level->levelKey = key;
-        rooms.push_back(level);
-    }
-    return rooms;
-}
-
 // ---------------------------------------------------------------- completion view
 
 void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
@@ -319,55 +309,6 @@ void BuildSettings(GameObject* canvasHome) {
     BuildKeysHelp(panel);
 }
 
-// ---------------------------------------------------------------- map window
-
-Tamsel::Map::MapWindow* BuildMapWindow() {
-    GameObject* canvas = Canvas("canvasMap", 5);
-    auto* window = canvas->AddComponent<Tamsel::Map::MapWindow>();
-    GameObject* background = Dim("background", canvas);
-    background->SetActive(false);
-    window->background = background;
-
-    // Below the gold counter, which stays over the windows.
-    auto* panelRt = Centred("substrate", background, {0, -110}, {620, 900});
-    GameObject* panel = panelRt->gameObject();
-    ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
-    Title(panel, "Rooms", 440);
-    window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 410}, {96, 96});
-
-    for (int i = 0; i < Tamsel::Map::kLevelCount; ++i) {
-        const auto key = static_cast<Tamsel::Map::LevelKey>(i);
-        const float y = 315 - 108.0f * static_cast<float>(i);
-        auto* rowRt = Centred("Level_" + std::to_string(i + 1), panel, {0, y}, {520, 96});
-        GameObject* row = rowRt->gameObject();
-        auto* levelButton = row->AddComponent<Tamsel::Map::LevelMapButton>();
-        levelButton->levelKey = key;
-
-        engine::Button* active = PushButton("activeButton", row, "button_green.png", {0, 0}, {520, 96});
-        auto* nameRt = ui_art::Rect("Name", active->gameObject(), {0, 0}, {1, 1}, kCentre, {-20, 4}, {-120, 0});
-        levelButton->nameLevelText =
-            ui_art::Label(nameRt->gameObject(), Tamsel::Map::MapController::GetNameLevel(key), 40, Color::White());
-        levelButton->activeButton = active;
-
-        auto* blackoutRt = ui_art::Rect("blackout", row, {0, 0}, {1, 1}, kCentre, {0, 3}, {-16, -14});
-        ui_art::Image(blackoutRt->gameObject(), ui_art::SwatchSprite(), {0.1f, 0.08f, 0.16f, 0.5f}, false);
-        levelButton->blackout = blackoutRt->gameObject();
-        auto* lockRt = Centred("lockObject", row, {210, 4}, {76, 76});
-        ui_art::Image(lockRt->gameObject(), ui_art::Sprite("icon_lock.png"), Color::White(), false);
-        levelButton->lockObject = lockRt->gameObject();
-
-        auto* lockButtonRt = ui_art::Rect("lockButton", row, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
-        auto* hit = ui_art::Image(lockButtonRt->gameObject(), nullptr, Color::Clear(), true);
-        auto* lockButton = lockButtonRt->gameObject()->AddComponent<engine::Button>();
-        lockButton->targetGraphic = hit;
-        lockButton->transition = engine::Transition::None;
-        MyButton::AddTo(lockButton);
-        levelButton->lockButton = lockButton;
-        window->levelMapButtons.push_back(levelButton);
-    }
-    return window;
-}
-
 }  // namespace
 
 void BuildLoop(GameController* flow, GameObject* canvasMain) {
@@ -376,7 +317,8 @@ void BuildLoop(GameController* flow, GameObject* canvasMain) {
 
     auto* map = controllers ? controllers->GetComponent<Tamsel::Map::MapController>() : nullptr;
     if (map) {
-        map->levels = BuildRooms();
+        map->levels = BuildRoomScenes();
+        BuildRoomView(flow->canvasHome);
         map->mapWindow = BuildMapWindow();
         if (flow->mapButton) map->mapUiButton = flow->mapButton->GetComponent<engine::Button>();
     }

@@ -22,6 +22,7 @@
 #include "framework/CUtils.h"
 #include "game/GameState.h"
 #include "scenes/Scenes.h"
+#include "support/FirstStart.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ protected:
 }  // namespace
 
 TEST_F(GameSceneBoard, PaintLeaveReopenAndFinishARoom1Picture) {
-    // The first picture of the home list.
-    Run("click canvasHome/List/Grid/Item_1\nwait 0.3\n");
+    // The first picture of the home list, once the first start's map flight is over.
+    Run(std::string(kAfterFirstStart) + "click canvasHome/List/Grid/Item_1\nwait 0.3\n");
     ASSERT_TRUE(Board::HasInstance());
     ASSERT_EQ(GameState::libraryItemName, "Room_1_1");
     ASSERT_FALSE(B()->tiles.empty());

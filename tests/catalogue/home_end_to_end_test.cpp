@@ -11,6 +11,7 @@
 #include "support/GameBinary.h"
 #include "CatalogueFixture.h"
 #include "engine/ui/RectTransform.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 using catalogue_test::MakePicture;
@@ -64,8 +65,8 @@ protected:
     }
     // Pays for picture 7 (scrolled into view first), then shows the three tabs.
     static std::string PriceScript(const std::string& dir) {
-        return "frames 3\nscreenshot " + dir + "/01_level.png\n"
-               "drag 360 1050 360 490 0.5\ndrag 360 1050 360 490 0.5\nwait 0.5\n"
+        return std::string(kAfterFirstStart) + "screenshot " + dir + "/01_level.png\n"
+               "drag 360 1050 360 490 0.5\ndrag 360 1050 360 690 0.5\nwait 0.5\n"
                "screenshot " + dir + "/02_scrolled.png\n"
                "click canvasHome/List/Grid/Item_7\nframes 3\nscreenshot " + dir + "/03_paid_open.png\n"
                "key escape\nframes 3\n"
@@ -165,7 +166,7 @@ TEST_F(HomeEndToEndTest, AServerPictureAppearsAndStaysOffline) {
 
     std::string output;
     const std::string online = WriteScript(
-        "server_online.script", "wait 3\nscreenshot " + dir + "/01_online.png\n"
+        "server_online.script", std::string(kAfterFirstStart) + "wait 2.5\nscreenshot " + dir + "/01_online.png\n"
                                 "click canvasHome/List/Grid/Item_Room_1_kite\nframes 3\nscreenshot " + dir +
                                     "/02_opened.png\nquit\n");
     const int status = RunBinary(runData, online, "", &output);
@@ -179,7 +180,7 @@ TEST_F(HomeEndToEndTest, AServerPictureAppearsAndStaysOffline) {
     server.reset();
     output.clear();
     const std::string offline = WriteScript(
-        "server_offline.script", "frames 5\nscreenshot " + dir + "/03_offline.png\n"
+        "server_offline.script", "frames 3\nclick canvasHome/Footer/Tab_0\nframes 5\nscreenshot " + dir + "/03_offline.png\n"
                                  "click canvasHome/List/Grid/Item_Room_1_kite\nframes 3\nscreenshot " + dir +
                                      "/04_opened_offline.png\nquit\n");
     EXPECT_EQ(RunBinary(runData, offline, "", &output), 0) << output;

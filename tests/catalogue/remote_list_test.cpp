@@ -65,8 +65,9 @@ TEST_F(RemoteListTest, ServerPicturesJoinTheLevelGridOnceBothImagesAreIn) {
 TEST_F(RemoteListTest, TheListIsFetchedAgainOnTheLevelTabWithoutDuplicates) {
     ASSERT_TRUE(FramesUntil([&] { return Joined(); }));
     const int images = server->TotalImageHits();
+    const int lists = server->Hits("/list");
     Run("click canvasHome/Footer/Tab_1\nclick canvasHome/Footer/Tab_0\n");
-    ASSERT_TRUE(FramesUntil([&] { return server->Hits("/list") == 2; }));
+    ASSERT_TRUE(FramesUntil([&] { return server->Hits("/list") == lists + 1; }));
     Frames(30);
     EXPECT_EQ(CountNamed(Grid(), "Item_Room_1_cat"), 1);
     EXPECT_EQ(CountNamed(Grid(), "Item_Room_1_dog"), 1);

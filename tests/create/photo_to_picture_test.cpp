@@ -9,6 +9,7 @@
 #include "support/GameBinary.h"
 #include "CreateFixture.h"
 #include "engine/assets/Image.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 using namespace createtest;
@@ -28,7 +29,7 @@ protected:
         std::string s;
         s += "# A photo becomes a picture: create tab, pick, frame, apply, board, back.\n";
         // The game binary starts on the start scene: the game scene is up after a moment.
-        s += "wait 0.3\nclick canvasHome/Footer/Tab_2\nframes 2\nscreenshot " + out + "/01_create_tab.png\n";
+        s += std::string(kAfterFirstStart) + "click canvasHome/Footer/Tab_2\nframes 2\nscreenshot " + out + "/01_create_tab.png\n";
         s += "click " + kCreateCell + "\nframes 2\npick " + photo + "\nframes 2\n";
         s += "screenshot " + out + "/02_editor.png\n";
         s += "drag " + std::to_string(c.x) + " " + y + " " + std::to_string(c.x - 80) + " " + y + " 0.3\n";

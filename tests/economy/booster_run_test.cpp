@@ -13,6 +13,7 @@
 #include "support/GameBinary.h"
 #include "EconomyFixture.h"
 #include "engine/assets/Image.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +71,7 @@ protected:
             if (t.world.x > plan.secondBomb.world.x) plan.secondBomb = t;
         }
         const std::string shot = "screenshot " + out + "/";
-        plan.open = "wait 0.3\nclick canvasHome/List/Grid/Item_1\nframes 3\n" + shot + "01_open.png\n";
+        plan.open = std::string(kAfterFirstStart) + "click canvasHome/List/Grid/Item_1\nframes 3\n" + shot + "01_open.png\n";
         plan.bucket = std::string("click ") + kBucketButton + "\n" + Tap(plan.bucketTap) + "frames 1\n" + shot +
                       "02_bucket_running.png\n";
         const auto bucketTiles = std::count_if(plan.tiles.begin(), plan.tiles.end(),

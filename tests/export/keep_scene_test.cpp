@@ -12,6 +12,7 @@
 #include "export/PaintOrder.h"
 #include "framework/Toast.h"
 #include "support/GameBinary.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 
@@ -206,7 +207,7 @@ TEST_F(KeepScene, AScriptedRunOfTheGameWritesTheFilesFromBothPlaces) {
 
     const std::string w = kWindow, shots = out + "/";
     std::ostringstream s;
-    s << "wait 0.3\nclick canvasHome/List/Grid/Item_1\nframes 3\n" << taps << "wait 0.6\n";
+    s << std::string(kAfterFirstStart) + "click canvasHome/List/Grid/Item_1\nframes 3\n" << taps << "wait 0.6\n";
     s << "click " << kDialog << "/keepButton\nwait 0.4\nscreenshot " << shots << "1_keep_window.png\n";
     s << "click " << w << "/pngButton\nclick " << w << "/sheetButton\nclick " << w << "/timeLapseButton\n";
     s << "wait 0.3\nscreenshot " << shots << "2_saved.png\n";

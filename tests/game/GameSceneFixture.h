@@ -33,6 +33,13 @@ protected:
         GameState::Reset();
         char tmpl[] = "/tmp/game_scene_XXXXXX";
         dataDir = mkdtemp(tmpl);
+        {
+            // A player who has started once: the first start's map flight has its own tests.
+            engine::PrefStore seed;
+            ASSERT_TRUE(seed.Open(dataDir + "/prefs.sqlite"));
+            seed.SetInt("firstStart", 1);
+            seed.Save();
+        }
         Start();
     }
     void TearDown() override {
@@ -53,6 +60,11 @@ protected:
         std::string error;
         ASSERT_TRUE(app.Init(o, &error)) << error;
         Frames(2);
+        SettleStart();
+    }
+    // Start-up ends on the my-work tab: open the level's pictures, as a player would first.
+    void SettleStart() {
+        Run("click canvasHome/Footer/Tab_0\n");
     }
     void Stop() {
         app.Shutdown();

@@ -14,6 +14,7 @@
 #include "GameSceneFixture.h"
 #include "engine/assets/Image.h"
 #include "engine/storage/DataFolder.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,7 @@ Plan MakePlan(Board* board, engine::Camera* cam, float canvasScale, const std::s
         plan.grays.push_back(t->gray);
     }
     std::ostringstream s;
-    s << "wait 0.3\nscreenshot " << out << "/01_home.png\n";
+    s << kAfterFirstStart << "screenshot " << out << "/01_home.png\n";
     s << "click canvasHome/List/Grid/Item_1\nframes 3\nscreenshot " << out << "/02_open.png\n";
 
     // Number 1: a drag along its longest row run, three taps elsewhere.

@@ -32,6 +32,7 @@ protected:
         std::string error;
         ASSERT_TRUE(app.Init(o, &error)) << error;
         Frames(2);
+        SettleStart();
     }
 
     template <typename T>

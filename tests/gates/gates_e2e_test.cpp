@@ -12,6 +12,7 @@
 #include "GatesFixture.h"
 #include "engine/assets/Image.h"
 #include "support/GameBinary.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 
@@ -76,17 +77,18 @@ protected:
         const float x = static_cast<float>(w) / (static_cast<float>(h) / 1280.0f) / 2;
         std::ostringstream s;
         auto shot = [&](const char* name) { s << "screenshot " << out << "/" << name << ".png\n"; };
-        s << "wait 0.5\n";
+        s << kAfterFirstStart << "wait 2.5\n";  // the map flight, then the first room's intro
         shot("01_level_bar");
         // Picture 7 costs 100 gold; the player has 40. It is below the fold when upright.
-        s << "drag " << x << " 1050 " << x << " 150 0.8\nwait 1\n";
+        // Wide, the room takes the left of the home screen and the grid has fewer columns: a shorter drag.
+        s << "drag " << x << " 1050 " << x << (w > h ? " 650" : " 150") << " 0.8\nwait 1\n";
         s << "click canvasHome/List/Grid/Item_7\nwait 0.4\n";
         shot("02_unlock_gold");
         s << "click canvasUnlockGold/background/substrate/unlockButton\nwait 2\n";
         shot("03_unlocked_picture_7");
         s << "click canvasMain/TopBar/buttonBack\nwait 0.5\n";
         for (int i = 0; i < 3; ++i) s << "drag " << x << " 450 " << x << " 1100 0.5\nwait 0.8\n";
-        s << "click canvasHome/mapButton\nframes 2\nclick canvasMap/background/substrate/Level_2/lockButton\n"
+        s << "click canvasHome/mapButton\nframes 2\nclick canvasMap/background/substrate/Viewport/scrollView/Map/Level_2/lockButton\n"
           << "wait 0.4\n";
         shot("04_locked_dialog");
         s << "click " << kDialog << "/finishPictureButton\nwait 0.5\n";

@@ -23,7 +23,7 @@ TEST_F(GatesTest, ALockedLevelSlidesInItsDialogAndItsButtonOpensAnUnfinishedPict
     MarkComplete(LevelKey::Room_1, 8);
     Flow()->ClickStartButton();
     Click("canvasHome/mapButton");
-    Click("canvasMap/background/substrate/Level_2/lockButton");
+    Click("canvasMap/background/substrate/Viewport/scrollView/Map/Level_2/lockButton");
     EXPECT_EQ(TextAt(kDialog + "/substrate/descriptionText"),
               "To unlock Travel Shop level you should finish all pictures form Living Room level (10 left)");
     EXPECT_TRUE(Shown(kDialog));
@@ -38,7 +38,9 @@ TEST_F(GatesTest, ALockedLevelSlidesInItsDialogAndItsButtonOpensAnUnfinishedPict
     EXPECT_FALSE(Shown(kDialog));
     EXPECT_EQ(LocalX(kDialog + "/substrate"), BuyMapLevelWindow::kOutX);
 
-    Click("canvasMap/background/substrate/Level_3/lockButton");
+    Tamsel::Map::MapController::Instance()->mapWindow->ScrollTo(Tamsel::Map::LevelKey::Room_3);
+    Frames(1);
+    Click("canvasMap/background/substrate/Viewport/scrollView/Map/Level_3/lockButton");
     Wait(0.35f);
     Click(kDialog + "/substrate/finishPictureButton");
     Frames(3);
@@ -97,7 +99,7 @@ TEST_F(GatesTest, ChoosingAnotherLevelShowsThatLevelsCounts) {
     MarkComplete(LevelKey::Room_1, 8);
     Map()->OpenAllLevels();
     Click("canvasHome/mapButton");
-    Click("canvasMap/background/substrate/Level_2/activeButton");
+    Click("canvasMap/background/substrate/Viewport/scrollView/Map/Level_2");
     Frames(2);
     const int n = Flow()->GetCountLevels();
     EXPECT_EQ(TextAt(kLevelBar + "/Text"), "Done 0 / Left " + std::to_string(n));
@@ -243,7 +245,9 @@ TEST_F(GatesTest, LongTextsWrapInsideTheScreenAtEverySize) {
 
         // The dialog's panel keeps inside the screen too.
         Click("canvasHome/mapButton");
-        Click("canvasMap/background/substrate/Level_3/lockButton");
+        Tamsel::Map::MapController::Instance()->mapWindow->ScrollTo(Tamsel::Map::LevelKey::Room_3);
+    Frames(1);
+    Click("canvasMap/background/substrate/Viewport/scrollView/Map/Level_3/lockButton");
         Wait(0.35f);
         auto* panel = Get<engine::RectTransform>("canvasBuyMapLevel/background/substrate");
         ASSERT_TRUE(panel);

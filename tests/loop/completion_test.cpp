@@ -157,10 +157,11 @@ TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
     EXPECT_FALSE(Shown("canvasHome"));
     EXPECT_FALSE(Shown("canvasMain"));
     Wait(0.95f);
-    EXPECT_NE(Zoom::Instance->lastSize, 8.5f);
+    EXPECT_FALSE(Zoom::Instance->isZoomNow);
     Wait(0.1f);
-    EXPECT_EQ(Zoom::Instance->lastSize, 8.5f);
-    EXPECT_EQ(Zoom::Instance->lastSeconds, 3.0f);
+    EXPECT_TRUE(Zoom::Instance->isZoomNow);
+    EXPECT_EQ(Zoom::Instance->needZoomValue, 8.5f);
+
     EXPECT_FALSE(Shown("canvasCompleteLevel/background"));
     Wait(1.0f);
     EXPECT_TRUE(Shown("canvasCompleteLevel/background"));
@@ -180,8 +181,11 @@ TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
     EXPECT_TRUE(Shown("Rooms/Room_2"));
     ASSERT_TRUE(Flow()->currentLevelSpriteData);
     EXPECT_EQ(Flow()->currentLevelSpriteData->LevelKey, LevelKey::Room_2);
-    Frames(2);
     EXPECT_TRUE(Sent("picture_1_end"));
+    // The map flies to the next room (4 s and the fade), then its intro plays.
+    EXPECT_TRUE(Shown("canvasMap/background"));
+    Wait(4.5f);
+    EXPECT_FALSE(Shown("canvasMap/background"));
     EXPECT_TRUE(Sent("picture_2_start"));
 }
 

@@ -62,6 +62,7 @@ TEST_F(FeedbackTest, EveryButtonPlaysTheClick) {
         const bool own = o->GetComponent<LibraryItem>() || o->GetComponent<NumberButton>();
         EXPECT_TRUE(own || o->GetComponent<MyButton>()) << o->Path();
     }
+    Wait(1);  // the click of the level tab opened at start dies away
     ASSERT_FALSE(Effects()->IsPlaying());
     Click("canvasHome/settingsButton");
     EXPECT_TRUE(Effects()->IsPlaying());

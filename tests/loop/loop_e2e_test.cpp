@@ -12,6 +12,7 @@
 #include "support/GameBinary.h"
 #include "LoopFixture.h"
 #include "engine/assets/Image.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ std::string TapEverything(Board* board, engine::Camera* cam, float canvasScale) 
 Plan MakePlan(const std::string& taps, const std::string& out) {
     const std::string dialog = "canvasMain/completeDialog";
     std::ostringstream s;
-    s << "wait 0.3\nclick canvasHome/List/Grid/Item_1\nframes 3\n" << taps;
+    s << kAfterFirstStart << "click canvasHome/List/Grid/Item_1\nframes 3\n" << taps;
     // The view opens 0.3 s after the last tile.
     s << "wait 0.2\nscreenshot " << out << "/01_before_view.png\n";
     s << "wait 0.15\nscreenshot " << out << "/02_completion_view.png\n";

@@ -49,8 +49,8 @@ TEST_F(LoopTest, OpeningTheMapOpensASuccessorOnceFiveOrFewerPicturesAreLeft) {
         EXPECT_FALSE(Prefs().HasUnsavedChanges());
         Screenshot("map_window");
         // Locked levels show their overlay and lock; open ones take taps.
-        EXPECT_EQ(Shown("canvasMap/background/substrate/Level_2/lockObject"), c.after == StateLevel::Disable);
-        EXPECT_EQ(Shown("canvasMap/background/substrate/Level_2/lockButton"), c.after == StateLevel::Disable);
+        EXPECT_EQ(Shown("canvasMap/background/substrate/Viewport/scrollView/Map/Level_2/lockObject"), c.after == StateLevel::Disable);
+        EXPECT_EQ(Shown("canvasMap/background/substrate/Viewport/scrollView/Map/Level_2/lockButton"), c.after == StateLevel::Disable);
         Click("canvasMap/background/substrate/closeButton");
         EXPECT_FALSE(Shown("canvasMap/background"));
     }
@@ -92,7 +92,9 @@ TEST_F(LoopTest, ChoosingALevelOnTheMapIsNotStored) {
     Map()->CompleteLevel();
     Map()->CompleteLevel();  // Room_3 is current and stored
     Click("canvasHome/mapButton");
-    Click("canvasMap/background/substrate/Level_2/activeButton");
+    Map()->mapWindow->ScrollTo(LevelKey::Room_2);
+    Frames(1);
+    Click("canvasMap/background/substrate/Viewport/scrollView/Map/Level_2");
     EXPECT_EQ(Map()->GetCurrentLevelKey(), LevelKey::Room_2);
     EXPECT_TRUE(Shown("Rooms/Room_2"));
     EXPECT_FALSE(Shown("canvasMap/background"));
@@ -110,7 +112,9 @@ TEST_F(LoopTest, ChoosingALevelOnTheMapIsNotStored) {
 TEST_F(LoopTest, ALockedLevelTellsHowManyPicturesOfTheCurrentOneAreLeft) {
     MarkComplete(LevelKey::Room_1, 8);
     Click("canvasHome/mapButton");
-    Click("canvasMap/background/substrate/Level_3/lockButton");
+    Map()->mapWindow->ScrollTo(LevelKey::Room_3);  // the map opens on the current level
+    Frames(1);
+    Click("canvasMap/background/substrate/Viewport/scrollView/Map/Level_3/lockButton");
     EXPECT_EQ(BuyMapLevelWindow::Instance()->descriptionText->text,
               "To unlock Coffee House level you should finish all pictures form Living Room level (10 left)");
 }

@@ -24,6 +24,7 @@
 
 #include "ChildRun.h"
 #include "CloseWindow.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -44,7 +45,7 @@ protected:
     // selected number paints where it matches), then does `end`.
     std::string Script(const std::string& end) {
         std::ostringstream s;
-        s << "wait 0.3\nclick canvasHome/List/Grid/Item_1\nwait 1.5\n";
+        s << std::string(kAfterFirstStart) + "click canvasHome/List/Grid/Item_1\nwait 1.5\n";
         for (int y = 741; y <= 790; y += 22)
             for (int x = 35; x < 690; x += 22) s << "tap " << x << " " << y << "\n";
         s << "log painted\n" << end << "\n";
@@ -82,7 +83,7 @@ TEST_F(QuitSaves, TheQuitCommandKeepsThePaintedTiles) {
     // The next start opens the picture with those tiles and, leaving by
     // quit again, keeps them as they were.
     const std::string script = (dir / "reopen.script").string();
-    std::ofstream(script) << "wait 0.3\nclick canvasHome/List/Grid/Item_1\nwait 1.5\nquit\n";
+    std::ofstream(script) << std::string(kAfterFirstStart) + "click canvasHome/List/Grid/Item_1\nwait 1.5\nquit\n";
     Child again = Start({PR_GAME_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script", script});
     ASSERT_EQ(again.Wait(), 0) << again.output;
     EXPECT_EQ(Progress(), painted);

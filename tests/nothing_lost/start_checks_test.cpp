@@ -12,6 +12,7 @@
 
 #include "engine/storage/PrefStore.h"
 #include "support/GameBinary.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 
@@ -110,7 +111,7 @@ TEST_F(StartChecks, PipesInThePlaceOfAPictureOrAPhotoAreRefusedWithoutHanging) {
     const std::string photo = (dir / "photo.png").string();
     ASSERT_EQ(::mkfifo(photo.c_str(), 0600), 0);
     const std::string script = Write("pick.script",
-                                     "wait 0.3\nclick canvasHome/Footer/Tab_2\nframes 2\n"
+                                     std::string(kAfterFirstStart) + "click canvasHome/Footer/Tab_2\nframes 2\n"
                                      "click canvasHome/Create/createListItems/Grid/CreateCell\nframes 2\n"
                                      "pick " + photo + "\nframes 3\nquit\n");
     GameRun r = RunWith("HOME=" + dir.string(), "--data-dir " + data.string() + " --script " + script);

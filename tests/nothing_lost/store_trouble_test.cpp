@@ -18,6 +18,7 @@
 
 #include "ChildRun.h"
 #include "engine/assets/Image.h"
+#include "support/FirstStart.h"
 
 namespace fs = std::filesystem;
 
@@ -108,7 +109,7 @@ protected:
     }
     static std::string PaintAndQuit() {
         std::ostringstream s;
-        s << "wait 0.3\nclick canvasHome/List/Grid/Item_1\nwait 1.5\n";
+        s << std::string(kAfterFirstStart) + "click canvasHome/List/Grid/Item_1\nwait 1.5\n";
         for (int y = 741; y <= 790; y += 22)
             for (int x = 35; x < 690; x += 22) s << "tap " << x << " " << y << "\n";
         s << "quit\n";
