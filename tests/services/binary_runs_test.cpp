@@ -8,6 +8,7 @@
 #include "ConfigServer.h"
 #include "engine/storage/PrefStore.h"
 #include "services/Analytics.h"
+#include "support/FirstStart.h"
 #include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
@@ -146,7 +147,7 @@ TEST_F(BinaryRuns, AJourneySendsTheCatalogueEventsInOrderAndNoSecretAnywhere) {
     const std::string out = std::string(PR_BINARY_DIR) + "/services_journey";
     fs::create_directories(out);
     std::ostringstream s;
-    s << "wait 4\nscreenshot " << out << "/01_first_start.png\n"
+    s << kAfterFirstStart << "screenshot " << out << "/01_first_start.png\n"
       << "click canvasHome/List/Grid/Item_1\nframes 3\nwait 1.2\n"
       << "click canvasMain/Boosters/bombButton\nwait 0.4\nscreenshot " << out << "/02_booster_window.png\n"
       << "click canvasRewardWindow/RewardWindow/substrate/Panel/Row_2/goldButton\nframes 2\n"
