@@ -30,7 +30,6 @@ namespace scenes {
 namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr float kLevelBarStrip = 70;  // canvas units the level bar takes above the grid
 
 // Shows its object's tree only while `tab` is shown (the level bar belongs
 // to the level tab, though the game flow shows and hides it as a whole).

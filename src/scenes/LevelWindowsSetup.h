@@ -13,6 +13,9 @@ class GameObject;
 
 namespace scenes {
 
+// Canvas units the level bar takes from the top of the level grid.
+inline constexpr float kLevelBarStrip = 70;
+
 // After the home screen, the painting screen and the controllers exist.
 void BuildLevelWindows();
 // The loading bar of the start scene.

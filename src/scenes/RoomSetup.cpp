@@ -19,6 +19,7 @@
 #include "feedback/EffectsController.h"
 #include "game/GameController.h"
 #include "map/MapController.h"
+#include "scenes/LevelWindowsSetup.h"
 
 using engine::GameObject;
 using engine::RectTransform;
@@ -82,6 +83,16 @@ public:
     }
 
 private:
+    // The level bar sits over the level grid, which gives up its top for it.
+    GameObject* LevelBar() const { return frame->gameObject()->Parent() ? frame->gameObject()->Parent()->FindChild("levelProgress") : nullptr; }
+    float BarStrip(RectTransform* rt) const {
+        return rt->gameObject()->Name() == "List" && LevelBar() ? kLevelBarStrip : 0.0f;
+    }
+    void CentreLevelBar(float x) {
+        if (GameObject* bar = LevelBar())
+            if (auto* rt = RectTransform::Of(bar)) rt->SetAnchoredPosition({x, rt->AnchoredPosition().y});
+    }
+
     void Layout(bool wide) {
         if (wide) {
             const float height = 1280 - kRoomTop - (kFooter + kMargin / 2);
@@ -92,9 +103,10 @@ private:
             frame->SetAnchoredPosition({kMargin, (kFooter + kMargin / 2 - kRoomTop) / 2});
             const float left = kMargin + width;
             for (auto* rt : contents) {
-                rt->sizeDelta = {-(left + 2 * kMargin), -(kWideContentTop + kFooter)};
+                rt->sizeDelta = {-(left + 2 * kMargin), -(kWideContentTop + kFooter + BarStrip(rt))};
                 rt->SetAnchoredPosition({left / 2, kFooter});
             }
+            CentreLevelBar(left / 2);
         } else {
             // Tall: the whole screen, behind the grids (a 9:16 screen shows the whole room).
             frame->SetAnchors({0, 0}, {1, 1});
@@ -102,9 +114,10 @@ private:
             frame->sizeDelta = {0, 0};
             frame->SetAnchoredPosition({0, 0});
             for (auto* rt : contents) {
-                rt->sizeDelta = {-2 * kMargin, -(kWideContentTop + kFooter)};
+                rt->sizeDelta = {-2 * kMargin, -(kWideContentTop + kFooter + BarStrip(rt))};
                 rt->SetAnchoredPosition({0, kFooter});
             }
+            CentreLevelBar(0);
         }
         // A new shape of view starts from the whole room.
         camera->transform().SetPosition(Zoom::kOverviewPosition);
