@@ -109,17 +109,17 @@ Tamsel::Map::MapWindow* BuildMapWindow() {
     background->SetActive(false);
 
     // Below the gold counter, which stays over the windows.
-    GameObject* panel = Centred("substrate", background, {0, -110}, {620, 900})->gameObject();
+    GameObject* panel = Centred("substrate", background, {0, -125}, {620, 870})->gameObject();
     ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
     {
-        auto* ribbon = Centred("Title", panel, {0, 440}, {460, 100});
+        auto* ribbon = Centred("Title", panel, {0, 425}, {460, 100});
         ui_art::Image(ribbon->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
         auto* label = ui_art::Rect("Text", ribbon->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 6}, {0, 0});
         ui_art::Label(label->gameObject(), "Rooms", 50, Color::White());
     }
-    window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 410}, {96, 96});
+    window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 395}, {96, 96});
 
-    GameObject* viewport = Centred("Viewport", panel, {0, -30}, {kMapWidth, 780})->gameObject();
+    GameObject* viewport = Centred("Viewport", panel, {0, -30}, {kMapWidth, 750})->gameObject();
     ui_art::Image(viewport, nullptr, Color::Clear(), true);
     window->maskView = viewport->AddComponent<engine::Mask>();
     window->maskView->showMaskGraphic = false;
