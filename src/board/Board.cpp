@@ -296,7 +296,9 @@ void Board::LoadUncompleteGame() {
     transform().SetPosition({-boardSize / 2, -boardSize / 2 - 1, 0});
 
     const float aspect = boardCam ? boardCam->Aspect() : 720.0f / 1280.0f;
-    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 120, transform().Position().y + boardSize / 2);
+    // In a wide window the booster row (160) and the banner (80) float over the picture.
+    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 120,
+                                            transform().Position().y + boardSize / 2, 160, 80);
     maxOrthographicSize = fit.maxOrthographicSize;
     PlaceCamera(fit.cameraY);
 

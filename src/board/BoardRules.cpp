@@ -71,7 +71,7 @@ BottomInfo MakeBottomInfo(float canvasWidth, int colorCount) {
 }
 
 CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize, float aspect, float reserve,
-                    float boardCentreY) {
+                    float boardCentreY, float wideBottom, float wideTop) {
     const float H = canvasHeight;
     const float w = info.width;
     const float c = info.cellSize;
@@ -83,10 +83,14 @@ CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize,
     // A wide window (a desktop in landscape): fitting the width would let the
     // picture run off the top and under the palette, so the height decides
     // and the picture sits centred between the palette and the reserve.
-    const float heightFit = A > 0 ? boardSize * 0.5f * H / A : 0;
+    // There the booster row and the banner no longer sit beside the picture
+    // but over it, so they are kept free too.
+    const float free = A - wideBottom - wideTop;
+    const float heightFit = free > 0 ? boardSize * 0.5f * H / free : 0;
     if (heightFit > fit.maxOrthographicSize) {
         fit.maxOrthographicSize = heightFit;
-        fit.cameraY = heightFit * (1 - (2 * c * r + A) / H) + boardCentreY;
+        const float centre = (c * r + wideBottom + H - reserve - wideTop) / 2;  // canvas units from the bottom
+        fit.cameraY = heightFit * (1 - 2 * centre / H) + boardCentreY;
     }
     return fit;
 }

@@ -72,9 +72,10 @@ struct CameraFit {
 // canvas height kept free besides the palette (120 for a board of tiles, 0
 // for the whole-picture view). On a wide screen, where the height decides,
 // the picture's centre (world y, boardCentreY) is put midway between the
-// palette and the reserve.
+// palette and the reserve, keeping wideBottom over the palette and wideTop
+// under the reserve free as well.
 CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize, float aspect, float reserve,
-                    float boardCentreY = 0);
+                    float boardCentreY = 0, float wideBottom = 0, float wideTop = 0);
 
 // 0 with the whole picture in view, 1 at the closest zoom; not clamped. A
 // picture whose full view is the closest zoom has no range: always 0.
