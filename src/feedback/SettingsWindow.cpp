@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
+#include "framework/WindowSlide.h"
 
 void SettingsWindow::Start() {
     if (openButton) openButton->onClick.Add([this] { Show(); });
@@ -11,22 +12,10 @@ void SettingsWindow::Start() {
 
 void SettingsWindow::Show() {
     open_ = true;
-    if (background) background->SetActive(true);
-    if (!substrate) return;
-    engine::Tweens::Kill(substrate);
-    engine::Vec3 p = substrate->transform().LocalPosition();
-    engine::Tweens::MoveLocal(substrate, {0, p.y, p.z}, 0.3f);
+    window_slide::SlideIn(background, substrate);
 }
 
 void SettingsWindow::Hide() {
     open_ = false;
-    if (!substrate) {
-        if (background) background->SetActive(false);
-        return;
-    }
-    engine::Tweens::Kill(substrate);
-    engine::Vec3 p = substrate->transform().LocalPosition();
-    engine::Tweens::MoveLocal(substrate, {kOutX, p.y, p.z}, 0.3f).OnComplete([this] {
-        if (!open_ && background) background->SetActive(false);
-    });
+    window_slide::SlideOut(background, substrate, kOutX, [this] { return open_; });
 }

@@ -4,21 +4,11 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "framework/WindowSlide.h"
 #include "framework/Timer.h"
 #include "game/GameController.h"
 #include "map/MapController.h"
 #include "map/MapWindow.h"
-
-namespace {
-
-void SlideTo(engine::GameObject* panel, float x, std::function<void()> done = {}) {
-    engine::Tweens::Kill(panel);
-    const engine::Vec3 p = panel->transform().LocalPosition();
-    auto tween = engine::Tweens::MoveLocal(panel, {x, p.y, p.z}, 0.3f);
-    if (done) tween.OnComplete(std::move(done));
-}
-
-}  // namespace
 
 std::string BuyMapLevelWindow::Description(const std::string& nameTryOpenLevel, const std::string& nameCurrentLevel,
                                            int countLeft) {
@@ -35,20 +25,12 @@ void BuyMapLevelWindow::OpenWindow(const std::string& nameTryOpenLevel, const st
                                    int countLeft) {
     if (descriptionText) descriptionText->text = Description(nameTryOpenLevel, nameCurrentLevel, countLeft);
     open_ = true;
-    if (background) background->SetActive(true);
-    if (substrate) SlideTo(substrate, 0);
+    window_slide::SlideIn(background, substrate);
 }
 
 void BuyMapLevelWindow::Hide() {
     open_ = false;
-    if (!substrate) {
-        if (background) background->SetActive(false);
-        return;
-    }
-    SlideTo(substrate, kOutX, [this] {
-        // Opened again while sliding out: stay open.
-        if (!open_ && background) background->SetActive(false);
-    });
+    window_slide::SlideOut(background, substrate, kOutX, [this] { return open_; });
 }
 
 void BuyMapLevelWindow::FinishPicture() {

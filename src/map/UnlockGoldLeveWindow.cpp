@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
+#include "framework/WindowSlide.h"
 #include "services/AdManager.h"
 #include "services/Analytics.h"
 
@@ -17,24 +18,12 @@ void UnlockGoldLeveWindow::Start() {
 void UnlockGoldLeveWindow::OpenWindow(LibraryItem* item) {
     libraryItem = engine::Ref<LibraryItem>(item);
     open_ = true;
-    if (background) background->SetActive(true);
-    if (!substrate) return;
-    engine::Tweens::Kill(substrate);
-    const engine::Vec3 p = substrate->transform().LocalPosition();
-    engine::Tweens::MoveLocal(substrate, {0, p.y, p.z}, 0.3f);
+    window_slide::SlideIn(background, substrate);
 }
 
 void UnlockGoldLeveWindow::HideWindow() {
     open_ = false;
-    if (!substrate) {
-        if (background) background->SetActive(false);
-        return;
-    }
-    engine::Tweens::Kill(substrate);
-    const engine::Vec3 p = substrate->transform().LocalPosition();
-    engine::Tweens::MoveLocal(substrate, {kOutX, p.y, p.z}, 0.3f).OnComplete([this] {
-        if (!open_ && background) background->SetActive(false);
-    });
+    window_slide::SlideOut(background, substrate, kOutX, [this] { return open_; });
 }
 
 void UnlockGoldLeveWindow::ClickUnlock() {

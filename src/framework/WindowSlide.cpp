@@ -1,0 +1,32 @@
+#include "framework/WindowSlide.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+
+namespace window_slide {
+
+namespace {
+engine::Tween MoveX(engine::GameObject* panel, float x) {
+    engine::Tweens::Kill(panel);
+    const engine::Vec3 p = panel->transform().LocalPosition();
+    return engine::Tweens::MoveLocal(panel, {x, p.y, p.z}, kSlideTime);
+}
+}  // namespace
+
+void SlideIn(engine::GameObject* background, engine::GameObject* substrate) {
+    if (background) background->SetActive(true);
+    if (substrate) MoveX(substrate, 0);
+}
+
+void SlideOut(engine::GameObject* background, engine::GameObject* substrate, float outX,
+              std::function<bool()> isOpen) {
+    if (!substrate) {
+        if (background) background->SetActive(false);
+        return;
+    }
+    MoveX(substrate, outX).OnComplete([background, isOpen = std::move(isOpen)] {
+        if (background && !(isOpen && isOpen())) background->SetActive(false);
+    });
+}
+
+}  // namespace window_slide
