@@ -1,5 +1,6 @@
 #include "scenes/EngagementSetup.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,8 @@ Tamsel::Daily::DailyView* MakeDay(GameObject* days, int day, Vec2 position, Vec2
         auto* slotRt = ui_art::Rect("Reward_" + std::to_string(i + 1), row->gameObject(), kCentre, kCentre, kCentre,
                                     {0, 0}, {slotW, size.y - 70});
         auto* reward = slotRt->gameObject()->AddComponent<Tamsel::Daily::RewardDailyView>();
-        reward->rewardImage = Icon("Icon", slotRt->gameObject(), "", {0, 14}, {slotW - 8, slotW - 8});
+        const float icon = std::min(slotW - 8, size.y - 70 - 46);
+        reward->rewardImage = Icon("Icon", slotRt->gameObject(), "", {0, 16}, {icon, icon});
         reward->countRewardText = Text("Count", slotRt->gameObject(), "", {0, -(size.y - 70) / 2 + 18},
                                        {slotW, 36}, 28);
         view->rewardsView.push_back(reward);
@@ -202,8 +204,8 @@ void BuildFinishNow(FinishNowWindow* finishNow, GameObject* canvasMain) {
     button->targetGraphic = image;
     MyButton::AddTo(button);
     Icon("Icon", rt->gameObject(), "icon_advert.png", {-100, 4}, {76, 76});
-    Text("Text", rt->gameObject(), "Finish now", {40, 24}, {200, 50}, 36, Color::White());
-    Text("Hint", rt->gameObject(), "Watch an ad", {40, -22}, {200, 40}, 26, Color::White(), false);
+    Text("Text", rt->gameObject(), "Finish now", {45, 24}, {200, 50}, 32, Color::White())->wrap = false;
+    Text("Hint", rt->gameObject(), "Watch an ad", {45, -22}, {200, 40}, 26, Color::White(), false)->wrap = false;
     if (!finishNow) return;
     finishNow->background = container->gameObject();
     finishNow->substrate = button;
