@@ -114,10 +114,14 @@ void TutorialWindow::Update() {
     if (!cam) return;
     if (pointer.pressed) {
         startSwipePos = cam->ScreenToWorldPoint(pointer.position);
+        startScreen_ = pointer.position;
         pressed_ = true;
     }
     if (!pointer.released || !pressed_) return;
     pressed_ = false;
+    // Both ends through the camera as it is now: the board camera may still
+    // be settling after the picture opened, and a tap must never page.
+    startSwipePos = cam->ScreenToWorldPoint(startScreen_);
     const engine::Vec3 end = cam->ScreenToWorldPoint(pointer.position);
     const float dx = end.x - startSwipePos.x;
     const float dy = end.y - startSwipePos.y;

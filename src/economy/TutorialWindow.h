@@ -77,4 +77,5 @@ private:
     void Advance();
     bool shown_ = false;
     bool pressed_ = false;
+    engine::Vec2 startScreen_;
 };

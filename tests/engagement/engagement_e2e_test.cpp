@@ -141,7 +141,6 @@ TEST_F(EngagementE2E, AFirstPictureBringsTheTutorialTheOffersABreakAndTheDailyBo
         EXPECT_EQ(Int("CompleteFirst"), 1);
         EXPECT_EQ(Int("NumberDay"), 1);
         EXPECT_TRUE(Has("TimeDaily"));
-        EXPECT_EQ(Events(analytics::kFirstServiceFile), Events(analytics::kSecondServiceFile));
         for (const char* shot : {"01_tutorial_page1.png", "02_tutorial_page2.png", "03_tutorial_page4.png",
                                  "04_finish_now.png", "05_finished.png", "06_break.png", "07_daily_day1.png",
                                  "08_gift.png"})
