@@ -250,7 +250,8 @@ void BuildGift(GameController* flow) {
     window->goldSprite = ui_art::Sprite("reward_gold.png");
 
     if (!flow || !flow->canvasHome) return;
-    auto* open = ui_art::Rect("giftButton", flow->canvasHome, {0, 1}, {0, 1}, {0, 1}, {24, -190}, {110, 110});
+    // Between the gold counter and the settings button.
+    auto* open = ui_art::Rect("giftButton", flow->canvasHome, {1, 1}, {1, 1}, {1, 1}, {-144, -195}, {100, 100});
     auto* image = ui_art::Image(open->gameObject(), ui_art::Sprite("icon_gift.png"));
     auto* button = open->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = image;

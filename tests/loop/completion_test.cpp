@@ -204,6 +204,7 @@ TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus
     Wait(1.0f);
     EXPECT_FALSE(prefs.HasKey("CompleteFirst"));
     rate->Hide();
+    Wait(0.35f);
 
     // The third: the daily bonus, 2 s later.
     Complete(3);

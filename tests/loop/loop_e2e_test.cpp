@@ -55,6 +55,7 @@ Plan MakePlan(const std::string& taps, const std::string& out) {
 
 void SeedTwelveFinished(engine::PrefStore& prefs) {
     for (int i = 2; i <= 13; ++i) prefs.SetString("item_status_Room_1_" + std::to_string(i), "complete");
+    prefs.SetInt("TutorialEnd", 1);  // its window would cover the board
     prefs.Save();
 }
 
