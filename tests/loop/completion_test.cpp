@@ -215,7 +215,7 @@ TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus
     EXPECT_TRUE(prefs.HasKey("CompleteFirst"));
     EXPECT_TRUE(Shown("canvasDaily/background"));
     EXPECT_EQ(prefs.GetInt("CountRateShow", 0), 1);
-    Run("click canvasDaily/substrate/Panel/closeButton\nwait 0.4\n");
+    Run("wait 0.3\nclick canvasDaily/substrate/Panel/closeButton\nwait 0.4\n");
 
     // An unfinished picture left: neither.
     OpenPicture(4);
