@@ -49,5 +49,17 @@ protected:
         Ads()->canShowInterstitial = true;
         Ads()->timeBeforeInterstitialGo = false;
     }
+    // Game events of one service, without the advert revenue reports that
+    // every impression adds.
+    static std::vector<std::string> Events(const char* file = analytics::kFirstServiceFile) {
+        std::vector<std::string> out;
+        for (auto& e : EconomyTest::Events(file))
+            if (e != "revenue_action") out.push_back(e);
+        return out;
+    }
+    static void ExpectEvents(const std::vector<std::string>& names) {
+        EXPECT_EQ(Events(analytics::kFirstServiceFile), names);
+        EXPECT_EQ(Events(analytics::kSecondServiceFile), names);
+    }
     void AdvertReady(bool ready) { SetSetting("ads_reward_ready", ready ? "1" : "0"); }
 };
