@@ -19,6 +19,7 @@
 #include "engine/assets/Image.h"
 #include "engine/storage/PrefStore.h"
 #include "services/Analytics.h"
+#include "support/FirstStart.h"
 #include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
@@ -113,7 +114,8 @@ TEST_F(EngagementE2E, AFirstPictureBringsTheTutorialTheOffersABreakAndTheDailyBo
         const std::string o = out;
         const std::string p = size + "_";
         std::ostringstream s;
-        s << "wait 0.3\nclick canvasHome/List/Grid/Item_1\nwait 1.5\n" << Shot(o, p + "01_tutorial_page1.png");
+        // The first start flies the map to the first room; then the level tab.
+        s << "wait 6\nclick canvasHome/Footer/Tab_0\nframes 2\nclick canvasHome/List/Grid/Item_1\nwait 1.5\n" << Shot(o, p + "01_tutorial_page1.png");
         // A left swipe goes on, a right swipe comes back; Next goes on to the "Close" page.
         s << "drag 560 640 160 640 0.2\nwait 0.3\n" << Shot(o, p + "02_tutorial_page2.png");
         s << "drag 160 640 560 640 0.2\nwait 0.3\n";
@@ -149,14 +151,14 @@ TEST_F(EngagementE2E, AFirstPictureBringsTheTutorialTheOffersABreakAndTheDailyBo
 }
 
 TEST_F(EngagementE2E, TheTutorialClosedEarlyIsDoneToo) {
-    Play("early", "wait 0.3\nclick canvasHome/List/Grid/Item_2\nwait 1.5\n"
+    Play("early", std::string(kAfterFirstStart) + "click canvasHome/List/Grid/Item_2\nwait 1.5\n"
                   "click canvasTutorial/substrate/Panel/nextButton\n"
                   "click canvasTutorial/substrate/Panel/closeButton\nwait 0.5\nquit\n");
     ExpectInOrder({"tutorial_start", "tutorial_close_before_finished"});
     EXPECT_EQ(Count("tutorial_finished"), 0);
     EXPECT_EQ(Int("TutorialEnd"), 1);
     // The next start has no tutorial.
-    Play("again", "wait 0.3\nclick canvasHome/List/Grid/Item_2\nwait 1.5\nquit\n");
+    Play("again", "wait 0.3\nclick canvasHome/Footer/Tab_0\nframes 2\nclick canvasHome/List/Grid/Item_2\nwait 1.5\nquit\n");
     EXPECT_EQ(Count("tutorial_start"), 1);
 }
 
@@ -212,7 +214,7 @@ TEST_F(EngagementE2E, TheRatePromptComesAtTwoPicturesAndOffersDontShowAgainTheSe
     const std::string leave = "click canvasHome/List/Grid/Item_1\nwait 0.5\nkey escape\nwait 1.6\n";
     for (const std::string size : {"720x1280", "1280x720"}) {
         Play("rate_" + size,
-             "wait 0.3\n" + leave + Shot(out, size + "_11_rate_first.png") + "click canvasRate/background/substrate/Panel/laterButton\n" +
+             "wait 0.3\nclick canvasHome/Footer/Tab_0\nframes 2\n" + leave + Shot(out, size + "_11_rate_first.png") + "click canvasRate/background/substrate/Panel/laterButton\n" +
                  "wait 0.5\n" + leave + Shot(out, size + "_12_rate_second.png") +
                  "click canvasRate/background/substrate/Panel/dontShowAgainButton\nwait 0.5\n" + leave + "quit\n",
              size);
