@@ -90,12 +90,14 @@ TEST_F(OffersTest, NoBreakWhenTheyAreOffOrNoInterstitialIsLoaded) {
     OpenCounting();
     FinishNow()->timesIsOn = false;
     Break()->isNeedBreakTime = false;
-    Wait(181);
+    Break()->currentTime = 0.5f;  // the three minutes all but over
+    Wait(1);
     EXPECT_FALSE(Shown("canvasBreakTime/background"));
     Break()->isNeedBreakTime = true;
     Break()->StartTimer();
+    Break()->currentTime = 0.5f;
     SetSetting("ads_interstitial_ready", "0");
-    Wait(180.1f);
+    Wait(1);
     EXPECT_FALSE(Shown("canvasBreakTime/background"));
     EXPECT_GT(Break()->currentTime, 179);
 }
