@@ -1,23 +1,59 @@
-// Daily bonus entry point of the game flow. The calendar, its window and
-// its keys come with the daily bonus work; until then the first offering is
-// only noted (no key is written, so the real window still gets its turn).
+// The seven-day daily bonus. The first return to the map from a finished
+// picture offers the window once; after a claim, every start of the game
+// scene a whole day or more after that claim offers it again. A claim grants
+// the day's rewards and moves on to the next day (day 7 wraps to day 1);
+// missed days never reset the calendar.
 #pragma once
-#include "engine/core/Log.h"
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "economy/DailyData.h"
 #include "framework/Singleton.h"
 
+namespace engine {
+class AudioSource;
+class Sprite;
+}  // namespace engine
+
 namespace Tamsel::Daily {
+
+class DailyWindow;
 
 class DailyController : public Singleton<DailyController> {
 public:
     DailyController() { wantsUpdate = false; }
 
-    int tryShowDailyCalls = 0;
+    static constexpr const char* KEY_COMPELTE_FIRST = "CompleteFirst";
+    static constexpr const char* KEY_TIME_DAILY = "TimeDaily";
+    static constexpr const char* KEY_NUMBER_DAY = "NumberDay";
+    static constexpr int DAYS = 7;
 
-    // The first offering, 2 s after a completed picture was left for the map.
-    void TryShowDaily() {
-        ++tryShowDailyCalls;
-        engine::Log::Info("Daily bonus offered (its window comes later)");
-    }
+    // Scene values
+    std::vector<DataDaily> dataDaily;
+    std::vector<DataRewardSprites> rewardSprites;
+    DailyWindow* dailyWindow = nullptr;
+    engine::AudioSource* audioSource = nullptr;
+
+    int numberDay = 0;  // the day the next claim grants, 0-6
+
+    void Start() override;
+
+    // The first offering, 2 s after a finished picture was left for the map.
+    void TryShowDaily();
+    void ShowDaily();
+    void ClickClaimButton();
+    std::shared_ptr<engine::Sprite> GetRewardSprite(TypeDailyReward type) const;
+
+    // "TimeDaily" text: the moment as UTC ticks (100 ns since 0001-01-01)
+    // with the top bit set for a local time, in signed decimal.
+    static std::string EncodeTime(double localSeconds);
+    // Back to local seconds since 1970; nullopt when the text is no such number.
+    static std::optional<double> DecodeTime(const std::string& text);
+    // Whole days from the claim to now, truncated towards zero (negative
+    // when the clock went back).
+    static long long WholeDaysSince(double claimLocal, double nowLocal);
 };
 
 }  // namespace Tamsel::Daily

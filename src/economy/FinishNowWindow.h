@@ -1,19 +1,39 @@
-// Finish-now offer: its countdown as the game flow starts and stops it (the
-// window itself comes with the offer windows work).
+// Finish-now offer: two minutes after a picture opens, if a rewarded advert
+// is ready, a panel slides in from the right edge offering to finish the
+// picture for an advert (without one the countdown starts over). Taking it
+// paints every remaining tile.
 #pragma once
+#include "engine/core/Math.h"
 #include "framework/Singleton.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
 
 class FinishNowWindow : public Singleton<FinishNowWindow> {
 public:
-    FinishNowWindow() { wantsUpdate = false; }
-
     static constexpr float OPEN_WINDOW_TIME = 120;
+    static constexpr float SLIDE_TIME = 0.3f;
+    static constexpr float SLIDE_IN_X = -315;  // the panel's move from its parked place
+
+    // Scene values
+    engine::GameObject* background = nullptr;  // the offer's container
+    engine::Button* substrate = nullptr;       // the sliding panel is the button
+
     bool timesIsOn = false;
     float currentTime = 0;
+    engine::Vec3 startSubstratePosition;  // local
 
-    void StartTimer() {
-        currentTime = OPEN_WINDOW_TIME;
-        timesIsOn = true;
-    }
-    void StopTimer() { timesIsOn = false; }
+    void Start() override;
+    void Update() override;
+
+    void StartTimer();
+    void StopTimer();
+    void OpenWindow();
+    void ClickOffer();
+
+private:
+    bool started_ = false;
+    void RecordStart();
 };

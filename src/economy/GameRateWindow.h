@@ -1,28 +1,55 @@
-// Rate prompt entry points of the game flow: whether the prompt is due at a
-// number of completed pictures of the level, and opening it. The window,
-// its keys and the rating flow come with the rate prompt work; until then an
-// opening is only noted.
+// The rate prompt: offered when the player comes back from a finished
+// picture with a chosen number of the level's pictures finished. Rate hands
+// over to the rating popup; later and close only hide; from the second
+// showing a don't-show-again button is offered. After rating or opting out
+// the window never opens again.
 #pragma once
 #include <algorithm>
+#include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "framework/Singleton.h"
+#include "services/sdk/RatePrompt.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
 
 class GameRateWindow : public Singleton<GameRateWindow> {
 public:
     GameRateWindow() { wantsUpdate = false; }
 
+    static constexpr const char* IS_RATE_KEY = "IsRate";
+    static constexpr const char* COUNT_SHOW = "CountRateShow";
+    static constexpr const char* DONT_SHOW_AGAIN = "DontShowAgain";
+    static constexpr float SLIDE_TIME = 0.3f;
+    static constexpr float HIDDEN_X = 1000;  // at least; wide screens park it further out
+
     // Completed pictures of the current level at which the prompt is offered.
     std::vector<int> indexCompleteLevels{2, 20};
-    int openWindowCalls = 0;
+    engine::GameObject* background = nullptr;
+    engine::GameObject* substrate = nullptr;
+    engine::Button* rateButton = nullptr;
+    engine::Button* laterButton = nullptr;
+    engine::Button* closeButton = nullptr;
+    engine::Button* dontShowAgainButton = nullptr;
+
+    void Start() override;
 
     bool CanOpen(int numberCompleteLevel) const {
         return std::find(indexCompleteLevels.begin(), indexCompleteLevels.end(), numberCompleteLevel) !=
                indexCompleteLevels.end();
     }
-    void OpenWindow() {
-        ++openWindowCalls;
-        engine::Log::Info("Rate prompt due (its window comes later)");
-    }
+    void OpenWindow();
+    void Hide();
+    void Rate();
+    void PopupClosedMethod(RatePromptResult result, const std::string& message);
+    bool IsOpen() const { return open_; }
+
+    // Where the panel waits while hidden.
+    float HiddenX() const;
+
+private:
+    bool open_ = false;
 };

@@ -1,11 +1,12 @@
-// Tutorial entry points: whether the tutorial is due (no "TutorialEnd" yet)
-// and the game flow's call a second after a painting screen shows. The
-// tutorial window comes with its own work; until then the first such call
-// only marks the tutorial as no longer due for this run (interstitials wait
-// for it), as opening the window would.
+// Tutorial: due for a player who has neither finished nor closed it
+// ("TutorialEnd" absent). The game flow asks a second after a painting
+// screen shows; the window then opens once in this run. Interstitials wait
+// while it is due.
 #pragma once
 #include "framework/CUtils.h"
 #include "framework/Singleton.h"
+
+class TutorialWindow;
 
 class TutorialController : public Singleton<TutorialController> {
 public:
@@ -13,16 +14,21 @@ public:
 
     static constexpr const char* TUTORIAL_KEY = "TutorialEnd";
 
+    // Scene value
+    TutorialWindow* tutorWindow = nullptr;
+
     bool needTutor = false;
-    int openLevelCalls = 0;
 
     bool GetNeedTutor() const { return needTutor; }
     static bool IsTutorComplete() { return CUtils::Prefs().HasKey(TUTORIAL_KEY); }
 
     void Start() override { needTutor = !IsTutorComplete(); }
+
     // A picture's painting screen has been up for a second.
-    void OpenLevel() {
-        ++openLevelCalls;
-        needTutor = false;
-    }
+    void OpenLevel();
+    // "Close" on the last page.
+    void EndTutorial();
+    // The window's close button, on any page.
+    void CloseTutorial();
+    void CompleteTutorial();
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -49,12 +50,8 @@ double CUtils::GetDouble(const std::string& key, double defaultValue) {
 
 double CUtils::GetCurrentTime() {
     if (g_clock) return *g_clock;
-    auto now = std::chrono::system_clock::now();
-    double utc = std::chrono::duration<double>(now.time_since_epoch()).count();
-    std::time_t t = static_cast<std::time_t>(utc);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return utc + static_cast<double>(local.tm_gmtoff);
+    const double utc = engine::Clock::NowUtc();
+    return utc + engine::Clock::LocalOffsetAt(utc);
 }
 
 double CUtils::GetCurrentTimeInDays() { return GetCurrentTime() / 86400.0; }

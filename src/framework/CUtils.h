@@ -52,7 +52,8 @@ public:
     static void SetDouble(const std::string& key, double value);
     static double GetDouble(const std::string& key, double defaultValue = 0);
 
-    // Seconds since 1970-01-01 00:00, both ends in the device's local time.
+    // Seconds since 1970-01-01 00:00, both ends in the device's local time;
+    // the movable engine::Clock (script "clock", setting clock_offset).
     static double GetCurrentTime();
     static double GetCurrentTimeInDays();
     static double GetCurrentTimeInMills();

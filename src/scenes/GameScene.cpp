@@ -61,6 +61,7 @@
 #include "scenes/BoardSetup.h"
 #include "scenes/HomeSetup.h"
 #include "scenes/EconomySetup.h"
+#include "scenes/EngagementSetup.h"
 #include "scenes/CreateScene.h"
 #include "scenes/KeepSetup.h"
 #include "scenes/DevtoolsSetup.h"
@@ -336,6 +337,7 @@ void BuildGameScene(engine::World&) {
     BuildKeep(flow);
     BuildLevelWindows();
     BuildDevtools();
+    BuildEngagement(flow);
     BuildToast();
 }
 

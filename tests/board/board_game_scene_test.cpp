@@ -32,6 +32,14 @@ protected:
         GameState::Reset();
         char tmpl[] = "/tmp/board_scene_XXXXXX";
         dataDir = mkdtemp(tmpl);
+        {
+            // A player past the tutorial: its window would cover the palette.
+            engine::PrefStore seed;
+            if (seed.Open(dataDir + "/prefs.sqlite")) {
+                seed.SetInt("TutorialEnd", 1);
+                seed.Save();
+            }
+        }
         RegisterGameScenes();
         engine::AppOptions o;
         o.headless = true;

@@ -93,6 +93,7 @@ protected:
         EXPECT_TRUE(prefs.Open(runData + "/prefs.sqlite"));
         prefs.SetInt("Gold", 100);
         prefs.SetInt("Bomb", 1);
+        prefs.SetInt("TutorialEnd", 1);  // its window would cover the board
         EXPECT_TRUE(prefs.Save());
         return plan;
     }

@@ -219,6 +219,14 @@ TEST_F(KeepScene, AScriptedRunOfTheGameWritesTheFilesFromBothPlaces) {
     std::ofstream(out + "/keep.script") << s.str();
 
     const std::string runData = out + "/data", runPictures = out + "/pictures";
+    fs::create_directories(runData);
+    {
+        engine::PrefStore seed;  // past the tutorial, whose window would cover the board
+        ASSERT_TRUE(seed.Open(runData + "/prefs.sqlite"));
+        seed.SetInt("TutorialEnd", 1);
+        seed.SetInt("CompleteFirst", 1);  // and the daily bonus's first offering, which would cover my work
+        ASSERT_TRUE(seed.Save());
+    }
     ::setenv("PIXELROOMS_PICTURES_DIR", runPictures.c_str(), 1);
     const GameRun run = RunGameBinary("--headless --data-dir " + runData + " --script " + out + "/keep.script");
     ::unsetenv("PIXELROOMS_PICTURES_DIR");

@@ -40,6 +40,7 @@ protected:
             seed.SetInt("firstStart", 1);
             seed.Save();
         }
+        if (seenTutorial) SeedSeenTutorial();
         Start();
     }
     void TearDown() override {
@@ -47,6 +48,17 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
+
+    // A player who has been through the tutorial: its window would cover
+    // the board a second after every first picture. Tutorial tests clear it.
+    void SeedSeenTutorial() {
+        engine::PrefStore store;
+        if (store.Open(dataDir + "/prefs.sqlite")) {
+            store.SetInt("TutorialEnd", 1);
+            store.Save();
+        }
+    }
+    bool seenTutorial = true;
 
     // A fresh app on the same data folder (a restart of the game).
     void Start() {

@@ -71,12 +71,13 @@ TEST_F(GameSceneTest, OpeningAPictureShowsTheBoardOnTheFollowingFrame) {
     EXPECT_GT(TheBoard()->maxOrthographicSize, 0);
     EXPECT_EQ(BoardCam()->orthographicSize, TheBoard()->maxOrthographicSize);
 
-    // The tutorial is asked one second after the board shows.
-    const int before = TutorialController::Instance()->openLevelCalls;
+    // The tutorial is asked one second after the board shows (and, the
+    // fixture's player having seen it, stays closed).
+    TutorialController::Instance()->needTutor = true;
     Run("wait 0.9\n");
-    EXPECT_EQ(TutorialController::Instance()->openLevelCalls, before);
+    EXPECT_TRUE(TutorialController::Instance()->needTutor);
     Run("wait 0.2\n");
-    EXPECT_EQ(TutorialController::Instance()->openLevelCalls, before + 1);
+    EXPECT_FALSE(TutorialController::Instance()->needTutor);
 }
 
 TEST_F(GameSceneTest, PictureKeyTakesTheMapsCurrentLevel) {

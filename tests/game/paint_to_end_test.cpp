@@ -174,6 +174,7 @@ protected:
         Stop();
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
+        SeedSeenTutorial();
         return plan;
     }
 };
@@ -195,6 +196,13 @@ TEST_F(PaintToEndTest, TheGameBinaryRunsTheSameScript) {
     const std::string out = std::string(PR_BINARY_DIR) + "/paint_to_end/binary";
     Plan plan = Prepare(out);
     const std::string runData = dataDir + "/run";
+    fs::create_directories(runData);
+    {
+        engine::PrefStore seed;  // past the tutorial, whose window would cover the board
+        ASSERT_TRUE(seed.Open(runData + "/prefs.sqlite"));
+        seed.SetInt("TutorialEnd", 1);
+        ASSERT_TRUE(seed.Save());
+    }
     const GameRun run = RunGameBinary("--headless --data-dir " + runData + " --script " + out + "/paint_room1_1.script");
     ASSERT_EQ(run.status, 0) << run.output;
 

@@ -31,6 +31,7 @@ void SeedEightFinished(const std::string& dir) {
     engine::PrefStore seed;
     ASSERT_TRUE(seed.Open(dir + "/prefs.sqlite"));
     for (int i : {1, 2, 3, 4, 5, 6, 8, 9}) seed.SetString("item_status_Room_1_" + std::to_string(i), "complete");
+    seed.SetInt("TutorialEnd", 1);  // its window would cover the board
     seed.Save();
 }
 

@@ -191,33 +191,38 @@ TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
 
 TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus) {
     auto* rate = GameRateWindow::Instance();
-    auto* daily = Tamsel::Daily::DailyController::Instance();
+    auto& prefs = Prefs();
     // The second finished picture of the level: the rate prompt, 1.2 s later.
     MarkComplete(LevelKey::Room_1, 1, 2);
     Complete(1);
     Click(kButtons + "buttonWinLevel");
     Wait(1.1f);
-    EXPECT_EQ(rate->openWindowCalls, 0);
+    EXPECT_FALSE(rate->IsOpen());
     Wait(0.15f);
-    EXPECT_EQ(rate->openWindowCalls, 1);
+    EXPECT_TRUE(rate->IsOpen());
+    EXPECT_EQ(prefs.GetInt("CountRateShow", 0), 1);
     Wait(1.0f);
-    EXPECT_EQ(daily->tryShowDailyCalls, 0);
+    EXPECT_FALSE(prefs.HasKey("CompleteFirst"));
+    rate->Hide();
+    Wait(0.35f);
 
     // The third: the daily bonus, 2 s later.
     Complete(3);
     Click(kButtons + "buttonWinLevel");
     Wait(1.9f);
-    EXPECT_EQ(daily->tryShowDailyCalls, 0);
+    EXPECT_FALSE(prefs.HasKey("CompleteFirst"));
     Wait(0.15f);
-    EXPECT_EQ(daily->tryShowDailyCalls, 1);
-    EXPECT_EQ(rate->openWindowCalls, 1);
+    EXPECT_TRUE(prefs.HasKey("CompleteFirst"));
+    EXPECT_TRUE(Shown("canvasDaily/background"));
+    EXPECT_EQ(prefs.GetInt("CountRateShow", 0), 1);
+    Run("wait 0.3\nclick canvasDaily/substrate/Panel/closeButton\nwait 0.4\n");
 
     // An unfinished picture left: neither.
     OpenPicture(4);
     Run("key escape\n");
     Wait(2.5f);
-    EXPECT_EQ(daily->tryShowDailyCalls, 1);
-    EXPECT_EQ(rate->openWindowCalls, 1);
+    EXPECT_FALSE(Shown("canvasDaily/background"));
+    EXPECT_EQ(prefs.GetInt("CountRateShow", 0), 1);
 }
 
 TEST_F(CompletionTest, SharingIsNotOfferedAndSaysSo) {

@@ -55,6 +55,9 @@ Plan MakePlan(const std::string& taps, const std::string& out) {
 
 void SeedTwelveFinished(engine::PrefStore& prefs) {
     for (int i = 2; i <= 13; ++i) prefs.SetString("item_status_Room_1_" + std::to_string(i), "complete");
+    // Past the tutorial and the daily bonus's first offering: their windows would cover the run.
+    prefs.SetInt("TutorialEnd", 1);
+    prefs.SetInt("CompleteFirst", 1);
     prefs.Save();
 }
 

@@ -30,6 +30,9 @@ void Seed(const std::string& dir) {
     engine::PrefStore seed;
     ASSERT_TRUE(seed.Open(dir + "/prefs.sqlite"));
     for (int i = 3; i <= 18; ++i) seed.SetString("item_status_Room_1_" + std::to_string(i), "complete");
+    // Past the tutorial and the daily bonus's first offering: their windows would cover the run.
+    seed.SetInt("TutorialEnd", 1);
+    seed.SetInt("CompleteFirst", 1);
     seed.Save();
 }
 

@@ -43,7 +43,8 @@ TEST_F(LoopTest, InterstitialsWaitForTheTutorialAndTheCountdown) {
     auto* ads = AdManager::Instance();
     ads->canShowInterstitial = true;
     ads->timeBeforeInterstitialGo = false;
-    ASSERT_TRUE(TutorialController::Instance()->GetNeedTutor());
+    // A new player (the fixture's player has seen the tutorial).
+    TutorialController::Instance()->needTutor = true;
     CUtils::ShowInterstitialAd();
     Frames(2);
     EXPECT_EQ(ads->interstitial.presentCount, 0);

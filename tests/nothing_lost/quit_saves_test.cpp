@@ -37,9 +37,19 @@ protected:
         dir = fs::temp_directory_path() / ("pr_quit_" + std::to_string(::getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        SeedPastTutorial();
     }
     void TearDown() override { fs::remove_all(dir); }
+
+    // A player past the tutorial: its window would cover the board.
+    void SeedPastTutorial() {
+        fs::create_directories(dir / "data");
+        engine::PrefStore seed;
+        if (seed.Open((dir / "data/prefs.sqlite").string())) {
+            seed.SetInt("TutorialEnd", 1);
+            seed.Save();
+        }
+    }
 
     // Opens the first picture, taps over the lower part of the board (the
     // selected number paints where it matches), then does `end`.
@@ -93,6 +103,7 @@ TEST_F(QuitSaves, TermIntAndHupEndTheGameLikeAQuitEvenWhenTheyKeepComing) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(sig));
         fs::remove_all(dir / "data");
+        SeedPastTutorial();
         Child c = Start(Args("wait 600"));
         ASSERT_TRUE(c.ReadUntil("script: painted", 120s)) << c.output;
         // One signal, then more every few milliseconds until the game has

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/storage/PrefStore.h"
 #include "ChildRun.h"
 #include "engine/assets/Image.h"
 #include "support/FirstStart.h"
@@ -92,6 +93,14 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(data());
+        {
+            // Past the tutorial: its window would cover the board.
+            engine::PrefStore seed;
+            if (seed.Open((data() / "prefs.sqlite").string())) {
+                seed.SetInt("TutorialEnd", 1);
+                seed.Save();
+            }
+        }
     }
     void TearDown() override {
         if (mounted) ::umount2(data().c_str(), MNT_DETACH);
@@ -145,6 +154,13 @@ TEST_F(StoreTrouble, AFullDiskLosesNothingStored) {
     if (::mount("tmpfs", data().c_str(), "tmpfs", 0, "size=1m") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
     mounted = true;
+    {
+        engine::PrefStore seed;  // the mount hides the seeded store: past the tutorial again
+        if (seed.Open((data() / "prefs.sqlite").string())) {
+            seed.SetInt("TutorialEnd", 1);
+            seed.Save();
+        }
+    }
     const fs::path filler = data() / "filler";
     ExpectNothingLost(
         [&] {

@@ -160,6 +160,9 @@ TEST_F(BinaryRuns, AJourneySendsTheCatalogueEventsInOrderAndNoSecretAnywhere) {
         ASSERT_TRUE(seed.Open(runDir + "/prefs.sqlite"));
         seed.SetInt("Gold", 100);
         seed.SetInt("Bomb", 0);
+        // Past the tutorial and the daily bonus's first offering: their windows would cover the journey.
+        seed.SetInt("TutorialEnd", 1);
+        seed.SetInt("CompleteFirst", 1);
         seed.Save();
     }
     std::ofstream(out + "/journey.script") << s.str();

@@ -15,6 +15,7 @@
 #include "engine/assets/Image.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -91,6 +92,8 @@ bool App::Init(const AppOptions& options, std::string* error) {
     if (!options.settingsPath.empty() && !Settings::LoadFile(options.settingsPath))
         return fail("cannot read the settings file " + options.settingsPath);
     if (!options.assetsDir.empty()) g_assetsPath = options.assetsDir;
+    // Lets a run start days away from the machine's clock.
+    Clock::SetOffset(Settings::GetDouble("clock_offset", 0));
 
     if (!options.scriptPath.empty()) {
         // A pipe is fine here (a script made on the fly, as in <(...)); a folder is not.
@@ -360,6 +363,11 @@ void App::StepScript() {
             return;
         case K::Log:
             Log::Info("script: " + c.text);
+            done();
+            return;
+        case K::Clock:
+            Clock::Shift(c.numbers[0]);
+            Log::Info("script: clock moved by " + std::to_string(static_cast<long long>(c.numbers[0])) + " s");
             done();
             return;
         case K::Quit:

@@ -22,6 +22,7 @@ const std::map<std::string, Shape>& Shapes() {
         {"move", {K::Move, 2, false}},   {"key", {K::Key, 0, true}},        {"click", {K::Click, 0, true}},
         {"pick", {K::Pick, 0, true}},    {"screenshot", {K::Screenshot, 0, true}},
         {"log", {K::Log, 0, true}},      {"quit", {K::Quit, 0, false}},
+        {"clock", {K::Clock, 1, false}},
     };
     return shapes;
 }

@@ -12,6 +12,7 @@
 //   pick photos/cat.jpg      answer the gallery picker
 //   screenshot out/home.png
 //   log some text            write a line to the log
+//   clock +86400             move the wall clock by seconds (may be negative)
 //   quit
 //
 // Parsing checks every line before the run starts; a bad line gives its
@@ -23,7 +24,7 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Drag, Pinch, Wheel, Move, Key, Click, Pick, Screenshot, Log, Quit };
+    enum class Kind { Wait, Frames, Tap, Drag, Pinch, Wheel, Move, Key, Click, Pick, Screenshot, Log, Clock, Quit };
     Kind kind;
     int line = 0;
     std::vector<float> numbers;

@@ -1,0 +1,140 @@
+// The finish-now offer, the break-time window and the gift window.
+#include "EngagementFixture.h"
+
+namespace {
+board_kit::Picture Small() { return board_kit::MakePicture({"rrgg", "rrgg", "bbyy", "bbyy"}); }
+}  // namespace
+
+class OffersTest : public EngagementTest {
+protected:
+    FinishNowWindow* FinishNow() { return FinishNowWindow::Instance(); }
+    BreakTimeWindow* Break() { return BreakTimeWindow::Instance(); }
+    // A picture opened the way the grid opens one: both countdowns start.
+    void OpenCounting() {
+        OpenMade(Small());
+        FinishNow()->StartTimer();
+        Break()->StartTimer();
+    }
+    float PanelX() { return Find("canvasMain/FinishNow/substrate")->transform().LocalPosition().x; }
+};
+
+TEST_F(OffersTest, FinishNowWaitsForAReadyAdvertThenFinishesThePictureForIt) {
+    Break()->isNeedBreakTime = false;
+    AdvertReady(false);
+    OpenCounting();
+    const float parked = PanelX();
+    Wait(120.1f);
+    // No advert at two minutes: the countdown starts over.
+    EXPECT_TRUE(FinishNow()->timesIsOn);
+    EXPECT_GT(FinishNow()->currentTime, 119);
+    EXPECT_FALSE(Shown("canvasMain/FinishNow"));
+    AdvertReady(true);
+    Wait(120.4f);
+    EXPECT_FALSE(FinishNow()->timesIsOn);
+    EXPECT_TRUE(Shown("canvasMain/FinishNow"));
+    EXPECT_NEAR(PanelX(), parked - 315, 0.5f);
+
+    ClearEvents();
+    Click("canvasMain/FinishNow/substrate");
+    Wait(0.4f);
+    EXPECT_NEAR(PanelX(), parked, 0.5f);
+    for (int i = 0; i < 600 && !TheBoard()->isGameComplete; ++i) Frames(1);
+    EXPECT_TRUE(TheBoard()->isGameComplete);
+    EXPECT_EQ(Bomb()->counterBomb, 5);  // no bomb spent
+    ASSERT_GE(Events().size(), 2u);
+    EXPECT_EQ(Events()[0], "finish_picture_reward");
+    EXPECT_EQ(Events()[1], "show_video_ad");
+}
+
+TEST_F(OffersTest, FinishNowWithoutAReadyAdvertKeepsThePanel) {
+    OpenCounting();
+    FinishNow()->OpenWindow();
+    Wait(0.4f);
+    AdvertReady(false);
+    ClearEvents();
+    Click("canvasMain/FinishNow/substrate");
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(Ads()->reward.presentCount, 0);
+    // Leaving the board slides it back.
+    Leave();
+    EXPECT_FALSE(FinishNow()->timesIsOn);
+}
+
+TEST_F(OffersTest, ABreakCountsDownFourToZeroThenAsksForAnInterstitialAndGrantsTenGold) {
+    FinishNow()->StopTimer();
+    OpenCounting();
+    FinishNow()->timesIsOn = false;
+    ASSERT_TRUE(Break()->isNeedBreakTime);  // on by default
+    const int gold = Gold()->GetGold();
+    Wait(179.9f);
+    EXPECT_FALSE(Shown("canvasBreakTime/background"));
+    AllowInterstitialsNow();
+    ClearEvents();
+    Wait(0.2f);
+    EXPECT_TRUE(Shown("canvasBreakTime/background"));
+    std::vector<std::string> seen{TextOf("canvasBreakTime/substrate/Panel/timerText")};
+    for (int i = 0; i < 4; ++i) {
+        Wait(1.0f);
+        seen.push_back(TextOf("canvasBreakTime/substrate/Panel/timerText"));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
+    EXPECT_EQ(Gold()->GetGold(), gold + 10);
+    ExpectEvents({"show_interstitial", "show_video_ad", "break_time_inter_2"});
+    Wait(0.4f);
+    EXPECT_FALSE(Shown("canvasBreakTime/background"));
+    // The next break comes 240 s after this one opened.
+    EXPECT_GT(Break()->currentTime, 230);
+}
+
+TEST_F(OffersTest, NoBreakWhenTheyAreOffOrNoInterstitialIsLoaded) {
+    OpenCounting();
+    FinishNow()->timesIsOn = false;
+    Break()->isNeedBreakTime = false;
+    Break()->currentTime = 0.5f;  // the three minutes all but over
+    Wait(1);
+    EXPECT_FALSE(Shown("canvasBreakTime/background"));
+    Break()->isNeedBreakTime = true;
+    Break()->StartTimer();
+    Break()->currentTime = 0.5f;
+    SetSetting("ads_interstitial_ready", "0");
+    Wait(1);
+    EXPECT_FALSE(Shown("canvasBreakTime/background"));
+    EXPECT_GT(Break()->currentTime, 179);
+}
+
+TEST_F(OffersTest, TheGiftGrantsItsDrawnPresentForAnAdvertOrNothingWithout) {
+    const struct {
+        TypePresentReward type;
+        const char* label;
+    } kinds[] = {{TypePresentReward::Bomb, "+2"}, {TypePresentReward::Bucket, "+2"}, {TypePresentReward::Gold, "+30"}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind.type));
+        // Draw until this kind comes up.
+        for (unsigned seed = 0; seed < 50; ++seed) {
+            Gift()->Seed(seed);
+            Run("click canvasHome/giftButton\nwait 0.35\n");
+            if (Gift()->typePresentReward == kind.type) break;
+            Gift()->HideWindow();
+            Wait(0.35f);
+        }
+        ASSERT_EQ(Gift()->typePresentReward, kind.type);
+        EXPECT_EQ(TextOf("canvasGift/background/substrate/Panel/Count"), kind.label);
+        const int gold = Gold()->GetGold(), bombs = Bomb()->counterBomb, buckets = Bucket()->counterBucket;
+        ClearEvents();
+        Run("click canvasGift/background/substrate/Panel/getPresentButton\nwait 1\n");
+        EXPECT_EQ(Gold()->GetGold() - gold, kind.type == TypePresentReward::Gold ? 30 : 0);
+        EXPECT_EQ(Bomb()->counterBomb - bombs, kind.type == TypePresentReward::Bomb ? 2 : 0);
+        EXPECT_EQ(Bucket()->counterBucket - buckets, kind.type == TypePresentReward::Bucket ? 2 : 0);
+        if (kind.type == TypePresentReward::Bucket) EXPECT_TRUE(Bucket()->isSelectedBucket);
+        ExpectEvents({"show_video_ad", "gift_claim_reward"});
+        EXPECT_FALSE(Shown("canvasGift/background"));
+    }
+    // Without an advert the window just closes.
+    AdvertReady(false);
+    const int gold = Gold()->GetGold();
+    ClearEvents();
+    Run("click canvasHome/giftButton\nwait 0.35\nclick canvasGift/background/substrate/Panel/getPresentButton\nwait 0.4\n");
+    EXPECT_FALSE(Shown("canvasGift/background"));
+    EXPECT_EQ(Gold()->GetGold(), gold);
+    EXPECT_TRUE(Events().empty());
+}
