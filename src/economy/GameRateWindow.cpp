@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "framework/WindowSlide.h"
 #include "framework/CUtils.h"
 #include "services/Analytics.h"
 
@@ -53,15 +54,7 @@ void GameRateWindow::OpenWindow() {
 
 void GameRateWindow::Hide() {
     open_ = false;
-    if (!substrate) {
-        if (background) background->SetActive(false);
-        return;
-    }
-    engine::Tweens::Kill(substrate);
-    const engine::Vec3 p = substrate->transform().LocalPosition();
-    engine::Tweens::MoveLocal(substrate, {HiddenX(), p.y, p.z}, SLIDE_TIME).OnComplete([this] {
-        if (!open_ && background) background->SetActive(false);
-    });
+    window_slide::SlideOut(background, substrate, HiddenX(), [this] { return open_; });
 }
 
 void GameRateWindow::Rate() {

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "framework/WindowSlide.h"
 #include "framework/CUtils.h"
 #include "services/AdManager.h"
 #include "services/Analytics.h"
@@ -54,15 +55,7 @@ void RandomPresentWindow::OpenWindow() {
 
 void RandomPresentWindow::HideWindow() {
     open_ = false;
-    if (!substrate) {
-        if (background) background->SetActive(false);
-        return;
-    }
-    engine::Tweens::Kill(substrate);
-    const engine::Vec3 p = substrate->transform().LocalPosition();
-    engine::Tweens::MoveLocal(substrate, {HiddenX(), p.y, p.z}, SLIDE_TIME).OnComplete([this] {
-        if (!open_ && background) background->SetActive(false);
-    });
+    window_slide::SlideOut(background, substrate, HiddenX(), [this] { return open_; });
 }
 
 void RandomPresentWindow::Grant(TypePresentReward type) {
