@@ -582,6 +582,18 @@ void Board::PaintTile(Tile* tile) {
     }
 }
 
+void Board::PrefetchTile(const Tile& tile) const {
+    const auto index = static_cast<size_t>(tile.index);
+    if (mainMesh && index * 4 < mainMesh->colors.size()) __builtin_prefetch(mainMesh->colors.data() + index * 4, 1);
+    if (coverMesh && index * 4 < coverMesh->colors.size()) __builtin_prefetch(coverMesh->colors.data() + index * 4, 1);
+    if (index < tileStatus.size()) __builtin_prefetch(tileStatus.data() + index, 1);
+    if (boardTexture && tile.x >= 0 && tile.y >= 0 && tile.x < size && tile.y < size)
+        __builtin_prefetch(boardTexture->Pixels().Data() +
+                               (static_cast<size_t>(size - 1 - tile.y) * static_cast<size_t>(size) + static_cast<size_t>(tile.x)) * 4,
+                           1);
+    if (boardRenderer) boardRenderer->PrefetchCell(tile.x, tile.y);
+}
+
 void Board::DoPaintTile(engine::Mesh& mesh, int index, Color color) {
     const auto first = static_cast<size_t>(index) * 4;
     if (first + 4 > mesh.colors.size()) return;

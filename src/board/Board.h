@@ -127,6 +127,8 @@ public:
 
     // Painting and progress
     void PaintTile(Tile* tile);
+    // Asks the cache for the tile's places in the meshes, texture and rings.
+    void PrefetchTile(const Tile& tile) const;
     void DoPaintTile(engine::Mesh& mesh, int index, engine::Color color);
     void CompletePainting(int index);
     void UpdateMywork();

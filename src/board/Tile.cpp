@@ -4,6 +4,7 @@
 #include "camera/MainCamera.h"
 #include "economy/BombController.h"
 #include "economy/BucketController.h"
+#include "engine/input/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
@@ -33,10 +34,28 @@ bool CameraPanning(const MainCamera* cam) { return cam && cam->dragging; }
 void Tile::Paint() {
     if (isPainted) return;
     if (number != GameState::selectedNumber && !BucketSelected() && !BombSelected()) return;
+    Prefetch();
     if (auto* effects = EffectsController::Instance()) effects->ShowPaintedEffect(transform().Position(), color);
     isPainted = true;
     if (board) board->PaintTile(this);
     gameObject()->SetActive(false);
+}
+
+namespace {
+template <typename T>
+void PrefetchWhole(const T* object) {
+    const auto* p = reinterpret_cast<const char*>(object);
+    for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(p + at);
+}
+}  // namespace
+
+// On a large picture the tile's object, its collider and the board's records
+// of it lie far apart and out of cache; painting reaches them one after
+// another. Asked for together, their misses overlap instead of adding up.
+void Tile::Prefetch() const {
+    PrefetchWhole(gameObject());
+    if (collider) PrefetchWhole(collider);
+    if (board) board->PrefetchTile(*this);
 }
 
 void Tile::ResetVariables() {

@@ -8,6 +8,7 @@
 #include "engine/input/PointerColliderSystem.h"
 
 namespace engine {
+class Collider;
 class TextMesh;
 }
 
@@ -37,6 +38,7 @@ public:
     // Set on the template
     engine::TextMesh* numberText = nullptr;
     engine::TextMesh* textRenderer = nullptr;  // the renderer of numberText
+    engine::Collider* collider = nullptr;       // the one taking the tile's taps
     engine::Color highlight1, highlight2, errorColor;
 
     // Input
@@ -49,6 +51,8 @@ public:
 
     // Paints the tile if the painting rule allows it.
     void Paint();
+    // Asks the cache for what painting the tile touches (see Paint).
+    void Prefetch() const;
     // Back to the pooled state.
     void ResetVariables();
 

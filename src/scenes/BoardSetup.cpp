@@ -48,6 +48,7 @@ Tile* MakeTile(const std::shared_ptr<engine::Font>& font) {
     text->SetEnabled(false);
     tile->numberText = text;
     tile->textRenderer = text;
+    tile->collider = collider;
     tile->highlight1 = kHighlightFar;
     tile->highlight2 = kHighlightClose;
     tile->errorColor = kErrorColor;

@@ -201,6 +201,35 @@ TEST_F(SliderTest, WholeNumbersRoundAndOnlyChangesNotify) {
     EXPECT_NEAR(slider->NormalizedValue(), 1, 1e-6);
 }
 
+// The slider remembers the fill's image: a replaced image or another fill
+// rect must be the one that shows the value.
+TEST_F(SliderTest, AFilledImageFollowsTheValueEvenWhenReplaced) {
+    auto filled = [](RectTransform* rt) {
+        auto* image = rt->gameObject()->AddComponent<UIImage>();
+        image->type = ImageType::Filled;
+        return image;
+    };
+    engine::DestroyImmediate(fill->gameObject());
+    fill = Rect_("Fill", root, {0, 0}, {}, {0, 0}, {1, 1});
+    UIImage* first = filled(fill);
+    slider->fillRect = fill;
+    slider->SetValue(4);
+    EXPECT_NEAR(first->fillAmount, 0.4f, 1e-6);
+
+    engine::Destroy(first);
+    world.FlushDestroys();
+    UIImage* second = filled(fill);
+    slider->SetValue(6);
+    EXPECT_NEAR(second->fillAmount, 0.6f, 1e-6);
+
+    RectTransform* other = Rect_("Other", root, {0, 0}, {}, {0, 0}, {1, 1});
+    UIImage* third = filled(other);
+    slider->fillRect = other;
+    slider->SetValue(8);
+    EXPECT_NEAR(third->fillAmount, 0.8f, 1e-6);
+    EXPECT_NEAR(second->fillAmount, 0.6f, 1e-6);
+}
+
 TEST_F(SliderTest, NotInteractableIgnoresThePointer) {
     slider->interactable = false;
     Drag({314, 640}, {400, 640}, 3);

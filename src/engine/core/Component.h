@@ -71,6 +71,9 @@ private:
     bool live_ = false;
     bool destroyed_ = false;
     bool pendingDestroy_ = false;
+    // Set when it starts a routine: disabling one of thousands of tiles
+    // then skips the scan of the world's routines.
+    bool startedRoutine_ = false;
     size_t updateSlot_ = SIZE_MAX;
 };
 

@@ -57,7 +57,7 @@ void Component::StopAllRoutines() {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(World* world, std::string name) : world_(world), name_(std::move(name)), transform_(this) {
+GameObject::GameObject(World* world, std::string name) : world_(world), transform_(this), name_(std::move(name)) {
     id_ = HandleTable::Register(this);
 }
 

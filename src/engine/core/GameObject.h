@@ -115,17 +115,19 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void MarkTransformsDirty();
 
+    // What SetActive and the frame read comes first, in one cache line: a
+    // board pokes tens of thousands of scattered objects one by one.
     World* world_;
-    std::string name_;
-    ObjectId id_;
-    Transform transform_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool dontDestroyOnLoad_ = false;
+    ObjectId id_;
+    Transform transform_;
+    std::string name_;
 };
 
 // Destroys at the end of the frame (components get OnDisable and OnDestroy).

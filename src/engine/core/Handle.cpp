@@ -2,10 +2,7 @@
 
 namespace engine {
 namespace {
-struct Slot {
-    void* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = HandleTable::Slot;
 std::vector<Slot>& Slots() {
     static std::vector<Slot> slots(1);  // slot 0 unused
     return slots;
@@ -26,6 +23,8 @@ ObjectId HandleTable::Register(void* object) {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        slots_ = slots.data();
+        size_ = slots.size();
     }
     slots[index].object = object;
     ++g_live;
@@ -39,13 +38,6 @@ void HandleTable::Unregister(ObjectId id) {
     ++slots[id.index].generation;
     FreeList().push_back(id.index);
     --g_live;
-}
-
-void* HandleTable::Resolve(ObjectId id) {
-    auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size()) return nullptr;
-    const Slot& s = slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t HandleTable::LiveCount() { return g_live; }

@@ -17,10 +17,25 @@ struct ObjectId {
 // Process-wide table of live engine objects (game objects and components).
 class HandleTable {
 public:
+    struct Slot {
+        void* object = nullptr;
+        uint32_t generation = 1;
+    };
     static ObjectId Register(void* object);
     static void Unregister(ObjectId id);
-    static void* Resolve(ObjectId id);
+    // Inline: every Ref read goes through here, a dozen times per painted tile.
+    static void* Resolve(ObjectId id) {
+        if (id.index == 0 || id.index >= size_) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     static size_t LiveCount();
+
+private:
+    // A view of the table's storage (kept in Handle.cpp), refreshed when it
+    // grows; plain values, so they are set before any constructor runs.
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t size_ = 0;
 };
 
 // Weak reference to a GameObject or Component (or anything registered).

@@ -153,6 +153,7 @@ void World::BroadcastPause(bool paused) {
 
 RoutineId World::StartRoutine(Component* owner, Routine routine) {
     if (!routine.Valid()) return 0;
+    if (owner) owner->startedRoutine_ = true;
     RoutineEntry e{nextRoutineId_++, owner ? owner->Id() : ObjectId{}, routine.Release()};
     // Listed before it runs, so stopping it from inside is seen.
     routines_.push_back(e);
@@ -186,9 +187,12 @@ void World::StopRoutine(RoutineId id) {
 }
 
 void World::StopRoutines(Component* owner) {
+    if (!owner->startedRoutine_) return;
     ObjectId oid = owner->Id();
     for (auto& r : routines_)
         if (r.owner == oid) StopEntry(r);
+    // Every routine it had is stopped now (or will be, once it suspends).
+    owner->startedRoutine_ = false;
 }
 
 bool World::StepRoutine(size_t index, bool endOfFrame) {

@@ -37,6 +37,11 @@ public:
     // Sized to the texture (cleared) when the texture's size changes.
     void SetRinged(int x, int y, bool on);
     bool Ringed(int x, int y) const;
+    // A hint only: asks the cache for the cell's ring flag before SetRinged.
+    void PrefetchCell(int x, int y) const {
+        const size_t i = static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x);
+        if (x >= 0 && y >= 0 && x < cols_ && i < ringed_.size()) __builtin_prefetch(ringed_.data() + i, 1);
+    }
     void ClearRings();
 
     Rect WorldBounds() override;

@@ -41,13 +41,21 @@ Vec2 UnitAt(float degrees) {
 }  // namespace
 
 void ParticleBurst::Emit(Vec3 at) {
+    const bool fresh = particles_.empty();
     for (int i = 0; i < count; ++i) {
         float angle = Lerp(angleMin, angleMax, Random01());
         float speed = Lerp(minSpeed, maxSpeed, Random01());
         float life = std::max(0.001f, Lerp(minLifetime, maxLifetime, Random01()));
         particles_.push_back({at.xy(), UnitAt(angle) * speed, 0.0f, life});
     }
-    Simulate(0);
+    if (!fresh || particles_.empty()) {
+        Simulate(0);
+        return;
+    }
+    // A new burst (one a painted tile) sits on one point: its bounds need no
+    // pass over the particles.
+    const float half = std::max(startSize, endSize) * 0.5f;
+    bounds_ = Rect{at.x - half, at.y - half, 2 * half, 2 * half};
 }
 
 void ParticleBurst::Emit() { Emit(transform().Position()); }

@@ -40,6 +40,17 @@ float Slider::NormalizedValue() const {
 
 void Slider::SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * Clamp01(n)); }
 
+UIImage* Slider::FillImage(RectTransform& fill) {
+    // Components are kept in the order they were added, so a found image
+    // stays the first one until it is destroyed (its handle then reads none).
+    if (fillImageOf_ == fill.Id())
+        if (UIImage* image = fillImage_.Get(); image && !image->IsDestroyed()) return image;
+    UIImage* image = fill.gameObject()->GetComponent<UIImage>();
+    fillImage_ = image;
+    fillImageOf_ = image ? fill.Id() : ObjectId{};
+    return image;
+}
+
 void Slider::UpdateVisuals() {
     float n = NormalizedValue();
     bool vertical = Vertical(direction), reversed = Reversed(direction);
@@ -47,7 +58,7 @@ void Slider::UpdateVisuals() {
     if (RectTransform* fill = fillRect.Get()) {
         fill->anchorMin = {0, 0};
         fill->anchorMax = {1, 1};
-        auto* image = fill->gameObject()->GetComponent<UIImage>();
+        auto* image = FillImage(*fill);
         if (image && image->type == ImageType::Filled) {
             image->fillAmount = n;
             image->fillMethod = vertical ? FillMethod::Vertical : FillMethod::Horizontal;

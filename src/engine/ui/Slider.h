@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class UIImage;
+
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -44,7 +46,12 @@ private:
     float ClampValue(float v) const;
     void Set(float v, bool notify);
     void UpdateDrag(const PointerEventData& e);
+    UIImage* FillImage(RectTransform& fill);
     float value_ = 0;
+    // The fill's image as last found (UpdateVisuals runs every frame and, on
+    // a picture's progress bar, once per painted tile).
+    ObjectId fillImageOf_;
+    Ref<UIImage> fillImage_;
 };
 
 }  // namespace engine
