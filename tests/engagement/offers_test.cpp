@@ -125,7 +125,9 @@ TEST_F(OffersTest, TheGiftGrantsItsDrawnPresentForAnAdvertOrNothingWithout) {
         EXPECT_EQ(Gold()->GetGold() - gold, kind.type == TypePresentReward::Gold ? 30 : 0);
         EXPECT_EQ(Bomb()->counterBomb - bombs, kind.type == TypePresentReward::Bomb ? 2 : 0);
         EXPECT_EQ(Bucket()->counterBucket - buckets, kind.type == TypePresentReward::Bucket ? 2 : 0);
-        if (kind.type == TypePresentReward::Bucket) EXPECT_TRUE(Bucket()->isSelectedBucket);
+        if (kind.type == TypePresentReward::Bucket) {
+            EXPECT_TRUE(Bucket()->isSelectedBucket);
+        }
         ExpectEvents({"show_video_ad", "gift_claim_reward"});
         EXPECT_FALSE(Shown("canvasGift/background"));
     }

@@ -61,7 +61,9 @@ TEST_F(FingerprintTest, SameFrameSameValueAndAnyChangeShows) {
         EXPECT_NE(Fingerprint(), before) << c.what;
         c.undo();
         // A texture's version only goes up: its old value does not come back.
-        if (std::string(c.what) != "texel") EXPECT_EQ(Fingerprint(), before) << c.what;
+        if (std::string(c.what) != "texel") {
+            EXPECT_EQ(Fingerprint(), before) << c.what;
+        }
     }
 }
 

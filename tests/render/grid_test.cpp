@@ -51,16 +51,21 @@ TEST(GridRendererLayOut, EdgesCoverTheRangeOnceAndTheCopyStaysInside) {
         ASSERT_LT(a.first, a.last) << c.p0;
         for (int k = a.first; k < a.last; ++k) EXPECT_LE(a.Edge(k), a.Edge(k + 1)) << c.p0 << " edge " << k;
         // Cells cut off only where the grid goes on past the range.
-        if (a.first > 0) EXPECT_LE(a.Edge(a.first), c.lo) << c.p0;
-        if (a.last < c.n) EXPECT_GE(a.Edge(a.last), c.hi) << c.p0;
+        if (a.first > 0) {
+            EXPECT_LE(a.Edge(a.first), c.lo) << c.p0;
+        }
+        if (a.last < c.n) {
+            EXPECT_GE(a.Edge(a.last), c.hi) << c.p0;
+        }
         if (a.full1 > a.full0) {
             EXPECT_GE(a.Edge(a.full0), c.lo) << c.p0;
             EXPECT_LE(a.Edge(a.full1), c.hi) << c.p0;
         }
         // Outside the copy every edge sits at the first pixel centre past it.
         for (int k = a.first; k <= a.last; ++k)
-            if (k <= a.full0 || k >= a.full1)
+            if (k <= a.full0 || k >= a.full1) {
                 EXPECT_EQ(a.Edge(k), static_cast<int>(std::ceil(c.p0 + k * c.step - 0.5))) << c.p0 << " edge " << k;
+            }
     }
 }
 
