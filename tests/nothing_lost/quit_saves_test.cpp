@@ -55,7 +55,7 @@ protected:
     // selected number paints where it matches), then does `end`.
     std::string Script(const std::string& end) {
         std::ostringstream s;
-        s << std::string(kAfterFirstStart) + "click canvasHome/List/Grid/Item_1\nwait 1.5\n";
+        s << firstStart + "click canvasHome/List/Grid/Item_1\nwait 1.5\n";
         for (int y = 741; y <= 790; y += 22)
             for (int x = 35; x < 690; x += 22) s << "tap " << x << " " << y << "\n";
         s << "log painted\n" << end << "\n";
@@ -82,6 +82,7 @@ protected:
         return store.GetString("game_progress_Room_1_1");
     }
     fs::path dir;
+    std::string firstStart = kAfterFirstStart;
 };
 
 TEST_F(QuitSaves, TheQuitCommandKeepsThePaintedTiles) {
@@ -127,6 +128,9 @@ TEST_F(QuitSaves, TermIntAndHupEndTheGameLikeAQuitEvenWhenTheyKeepComing) {
 TEST_F(QuitSaves, ClosingTheWindowKeepsThePaintedTiles) {
     const std::string xvfbRun = engine::Platform::FindProgram("xvfb-run");
     if (xvfbRun.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    // A window on a busy machine runs slow frames, and the map flight's fade
+    // takes a frame a step however short the step: allow its longest time.
+    firstStart = "wait 8\nclick canvasHome/Footer/Tab_0\nframes 2\n";
     // The shell tells where its display is, then runs the game in a window.
     std::string cmd = "echo \"display=$DISPLAY auth=$XAUTHORITY.\"; exec";
     for (const std::string& a : Args("wait 600", false)) cmd += " '" + a + "'";
