@@ -11,11 +11,23 @@
 
 #include "engine/app/App.h"
 #include "engine/assets/Texture.h"
+#include "engine/storage/PrefStore.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
+#include "map/MapController.h"
 #include "scenes/Scenes.h"
 
 namespace bench {
+
+// A player who has started before and seen the tutorial: the first start's
+// map flight and the tutorial window would otherwise be what gets measured.
+inline void SeedReturningPlayer(const std::string& dataDir) {
+    engine::PrefStore seed;
+    if (!seed.Open(dataDir + "/prefs.sqlite")) return;
+    seed.SetInt("firstStart", 1);
+    seed.SetInt("TutorialEnd", 1);
+    seed.Save();
+}
 
 class BenchApp {
 public:
@@ -23,7 +35,10 @@ public:
     explicit BenchApp(const char* name, bool gameScene = true) {
         std::string tmpl = std::string("/tmp/") + name + "_XXXXXX";
         dataDir_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-        if (gameScene) RegisterGameScenes();
+        if (gameScene) {
+            RegisterGameScenes();
+            if (!dataDir_.empty()) SeedReturningPlayer(dataDir_);
+        }
         engine::AppOptions o;
         o.headless = true;
         o.dataDir = dataDir_;
@@ -64,6 +79,8 @@ inline void OpenOnBoard(BenchApp& b, const Picture& p) {
     GameState::colorImage = p.color;
     GameState::grayImage = p.gray;
     GameState::libraryItemName = "Room_1_1";
+    // The room behind the home screen goes away while a picture is painted.
+    if (auto* map = Tamsel::Map::MapController::Instance()) map->DisableCurrentLevel();
     GameController::instance->GotoMainScreen();
     b.Frames(3);
 }

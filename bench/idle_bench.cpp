@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "BenchApp.h"
+
 extern char** environ;
 
 namespace {
@@ -74,6 +76,7 @@ void BM_idle_home_cpu_pct(benchmark::State& state) {
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
     char dataTmpl[] = "/tmp/idle_bench_XXXXXX";
     const std::string dataDir = mkdtemp(dataTmpl) ? dataTmpl : "";
+    if (!dataDir.empty()) bench::SeedReturningPlayer(dataDir);
     double pct = -1;
     for (auto _ : state) {
         const pid_t xvfb = Spawn({"Xvfb", ":" + std::to_string(display), "-screen", "0", "1280x1280x24", "-nolisten", "tcp"}, {});
