@@ -104,18 +104,7 @@ protected:
     // The game again on the same data folder, at another screen size.
     void RestartAt(int width, int height) {
         Stop();
-        RegisterGameScenes();
-        engine::AppOptions o;
-        o.headless = true;
-        o.width = width;
-        o.height = height;
-        o.dataDir = dataDir;
-        o.assetsDir = std::string(PR_SOURCE_DIR) + "/assets";
-        o.fixedDt = 1.0f / 60.0f;
-        o.firstScene = scenes::kGameScene;
-        std::string error;
-        ASSERT_TRUE(app.Init(o, &error)) << error;
-        Frames(2);
+        Start(width, height, false);
     }
 
     CreateManager* Editor() { return Flow() ? Flow()->createManager : nullptr; }

@@ -61,10 +61,15 @@ protected:
     bool seenTutorial = true;
 
     // A fresh app on the same data folder (a restart of the game).
-    void Start() {
+    // The game on dataDir, at the default screen or at width x height pixels.
+    void Start(int width = 0, int height = 0, bool settle = true) {
         RegisterGameScenes();
         engine::AppOptions o;
         o.headless = true;
+        if (width > 0) {
+            o.width = width;
+            o.height = height;
+        }
         o.dataDir = dataDir;
         o.assetsDir = std::string(PR_SOURCE_DIR) + "/assets";
         o.fixedDt = 1.0f / 60.0f;
@@ -72,7 +77,7 @@ protected:
         std::string error;
         ASSERT_TRUE(app.Init(o, &error)) << error;
         Frames(2);
-        SettleStart();
+        if (settle) SettleStart();
     }
     // Start-up ends on the my-work tab: open the level's pictures, as a player would first.
     void SettleStart() {

@@ -20,19 +20,7 @@ protected:
     // A restart of the game on a screen of w x h pixels.
     void StartSized(int w, int h) {
         Stop();
-        RegisterGameScenes();
-        engine::AppOptions o;
-        o.headless = true;
-        o.width = w;
-        o.height = h;
-        o.dataDir = dataDir;
-        o.assetsDir = std::string(PR_SOURCE_DIR) + "/assets";
-        o.fixedDt = 1.0f / 60.0f;
-        o.firstScene = scenes::kGameScene;
-        std::string error;
-        ASSERT_TRUE(app.Init(o, &error)) << error;
-        Frames(2);
-        SettleStart();
+        Start(w, h);
     }
 
     template <typename T>
