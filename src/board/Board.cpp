@@ -8,6 +8,8 @@
 #include "board/BottomButtons.h"
 #include "board/NumberButton.h"
 #include "board/Tile.h"
+#include "board/TileInput.h"
+#include "board/TileNumbers.h"
 #include "board/TilePooler.h"
 #include "camera/CameraZoom.h"
 #include "camera/MainCamera.h"
@@ -24,7 +26,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "engine/input/Collider.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/tween/Tween.h"
 #include "export/PaintOrder.h"
@@ -176,8 +178,9 @@ void Board::LoadUncompleteGame() {
     board_rules::ColorNumbering numbering;
     tiles.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
     // The bomb finds its tiles by pixel: the grid fills as the tiles are placed.
-    bombGrid_.assign(static_cast<size_t>(size) * static_cast<size_t>(size), nullptr);
-    bombGridStamp_.assign(bombGrid_.size(), 0);
+    tileGrid_.assign(static_cast<size_t>(size) * static_cast<size_t>(size), nullptr);
+    numberGrid_.assign(tileGrid_.size(), 0);
+    bombGridStamp_.assign(tileGrid_.size(), 0);
     bombStamp_ = 0;
     int index = 0;
     loadTiles_.clear();
@@ -206,7 +209,6 @@ void Board::LoadUncompleteGame() {
             }
             if (painted) {
                 tile->isPainted = true;
-                if (tile->textRenderer) tile->textRenderer->SetEnabled(false);
                 paintedTiles.push_back(tile);
             } else {
                 notPaintedTiles.PushBack(tile);
@@ -222,7 +224,7 @@ void Board::LoadUncompleteGame() {
             tile->index = index;
             tiles.push_back(tile);
             loadTiles_.push_back({x, y, p, Color32::From(tile->gray), painted});
-            bombGrid_[static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y)] = tile;
+            tileGrid_[static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y)] = tile;
 
             const int number = numbering.NumberOf(p);
             tile->number = number;
@@ -238,7 +240,7 @@ void Board::LoadUncompleteGame() {
             else
                 ++d.NotPainted;
 
-            if (tile->numberText) tile->numberText->text = std::to_string(number);
+            if (!painted) numberGrid_[static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y)] = number;
             ++index;
         }
     }
@@ -283,6 +285,7 @@ void Board::LoadUncompleteGame() {
     mainMesh->MarkColorsDirty();
     coverMesh->MarkColorsDirty();
     BuildBoardTexture();
+    BuildNumbersAndInput();
 
     if (bottomButtons) {
         bottomButtons->completeNumers = GetCompletePainting();
@@ -476,10 +479,12 @@ void Board::ResetVariables() {
     StopBoosterPainting();
     UnloadTiles();
     if (bottomButtons) bottomButtons->ResetVariables();
-    for (GameObject** o : {&mainObject, &coverObject, &highlightObject, &errorObject}) {
+    for (GameObject** o : {&mainObject, &coverObject, &highlightObject, &errorObject, &numbersObject_, &inputObject_}) {
         if (*o) engine::Destroy(*o);
         *o = nullptr;
     }
+    tileNumbers_ = nullptr;
+    numberGrid_.clear();
     mainMesh = coverMesh = highlightMesh = errorMesh = nullptr;
     boardTexture = nullptr;
     boardRenderer = nullptr;
@@ -540,6 +545,9 @@ void Board::PaintTile(Tile* tile) {
 
     if (mainMesh) DoPaintTile(*mainMesh, tile->index, tile->color);
     if (coverMesh) DoPaintTile(*coverMesh, tile->index, Color::Clear());
+    if (const size_t cell = static_cast<size_t>(tile->x) * static_cast<size_t>(size) + static_cast<size_t>(tile->y);
+        cell < numberGrid_.size())
+        numberGrid_[cell] = 0;
     if (boardTexture) {
         WriteTexel(tile, Color32::From(tile->color));
         boardTexture->Apply();
@@ -582,11 +590,19 @@ void Board::PaintTile(Tile* tile) {
     }
 }
 
+engine::Vec3 Board::TileWorldPosition(const Tile& tile) const {
+    return transform().TransformPoint(
+        {(static_cast<float>(tile.x) + 0.5f) * Tile::size, (static_cast<float>(tile.y) + 0.5f) * Tile::size, 0});
+}
+
 void Board::PrefetchTile(const Tile& tile) const {
     const auto index = static_cast<size_t>(tile.index);
     if (mainMesh && index * 4 < mainMesh->colors.size()) __builtin_prefetch(mainMesh->colors.data() + index * 4, 1);
     if (coverMesh && index * 4 < coverMesh->colors.size()) __builtin_prefetch(coverMesh->colors.data() + index * 4, 1);
     if (index < tileStatus.size()) __builtin_prefetch(tileStatus.data() + index, 1);
+    if (const size_t cell = static_cast<size_t>(tile.x) * static_cast<size_t>(size) + static_cast<size_t>(tile.y);
+        cell < numberGrid_.size())
+        __builtin_prefetch(numberGrid_.data() + cell, 1);
     if (boardTexture && tile.x >= 0 && tile.y >= 0 && tile.x < size && tile.y < size)
         __builtin_prefetch(boardTexture->Pixels().Data() +
                                (static_cast<size_t>(size - 1 - tile.y) * static_cast<size_t>(size) + static_cast<size_t>(tile.x)) * 4,
@@ -743,9 +759,7 @@ void Board::UpdateErrorMesh() {
 
 void Board::ZoomUpdate() {
     const bool show = zoom > 0.15f && boardCam && boardCam->orthographicSize < markedOrthographicSize;
-    notPaintedTiles.ForEach([show](Tile* t) {
-        if (t->textRenderer) t->textRenderer->SetEnabled(show);
-    });
+    if (tileNumbers_) tileNumbers_->shown = show;
     UpdateNotPaintedTiles();
     UpdateHighlightMesh();
 }
@@ -765,6 +779,29 @@ void Board::UpdateNotPaintedTiles() {
     });
     coverMesh->MarkColorsDirty();
     if (boardTexture) boardTexture->Apply();
+}
+
+bool Board::NumbersShown() const { return tileNumbers_ && tileNumbers_->shown; }
+
+void Board::BuildNumbersAndInput() {
+    // Both sit on the board's origin, so board coordinates are theirs.
+    numbersObject_ = GameObject::Create("Tile Numbers", gameObject());
+    numbersObject_->layer = gameObject()->layer;
+    tileNumbers_ = numbersObject_->AddComponent<TileNumbers>();
+    tileNumbers_->board = this;
+    tileNumbers_->font = numberFont;
+    tileNumbers_->fontSize = numberFontSize;
+    tileNumbers_->characterSize = numberCharacterSize;
+    tileNumbers_->color = numberColor;
+    tileNumbers_->sortingOrder = numberSortingOrder;
+
+    inputObject_ = GameObject::Create("Tile Input", gameObject());
+    inputObject_->layer = gameObject()->layer;
+    const float side = static_cast<float>(size) * Tile::size;
+    auto* collider = inputObject_->AddComponent<engine::BoxCollider2D>();
+    collider->size = {side, side};
+    collider->offset = {side / 2, side / 2};
+    inputObject_->AddComponent<TileInput>()->board = this;
 }
 
 void Board::TrackTouch(Tile* tile) {

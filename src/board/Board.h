@@ -21,6 +21,7 @@
 #include "board/BottomInfo.h"
 #include "board/DataTiles.h"
 #include "board/TileList.h"
+#include "engine/assets/Font.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
@@ -36,6 +37,7 @@ class Sprite;
 
 class BottomButtons;
 class CameraZoom;
+class TileNumbers;
 class MainCamera;
 class Tile;
 class TilePooler;
@@ -57,6 +59,12 @@ public:
     TilePooler* tilePooler = nullptr;
     engine::GameObject* completeArt = nullptr;
     engine::RectTransform* mainCanvasTr = nullptr;
+    // The numbers on unpainted tiles (drawn by one renderer, TileNumbers).
+    std::shared_ptr<engine::Font> numberFont;
+    int numberFontSize = 48;
+    float numberCharacterSize = 0.055f / 48;
+    engine::Color numberColor{0.15f, 0.15f, 0.18f, 1};
+    int numberSortingOrder = 3;
 
     // Loaded picture
     std::shared_ptr<engine::Texture> colorImage;
@@ -127,6 +135,9 @@ public:
 
     // Painting and progress
     void PaintTile(Tile* tile);
+    // Where the tile's centre is in the world, from its column and row (its
+    // own transform lies out of cache on a large picture).
+    engine::Vec3 TileWorldPosition(const Tile& tile) const;
     // Asks the cache for the tile's places in the meshes, texture and rings.
     void PrefetchTile(const Tile& tile) const;
     void DoPaintTile(engine::Mesh& mesh, int index, engine::Color color);
@@ -162,6 +173,20 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
 
+    // The tile at a pixel, or none (background, or no picture loaded).
+    Tile* TileAt(int x, int y) const {
+        const size_t cell = static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y);
+        return x >= 0 && y >= 0 && x < size && y < size && cell < tileGrid_.size() ? tileGrid_[cell] : nullptr;
+    }
+    // The number drawn on the tile at a pixel; 0 for none (no tile, or painted).
+    int NumberAt(int x, int y) const {
+        const size_t cell = static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y);
+        return x >= 0 && y >= 0 && x < size && y < size && cell < numberGrid_.size() ? numberGrid_[cell] : 0;
+    }
+    // Numbers are drawn on the unpainted tiles (zoomed in far enough).
+    bool NumbersShown() const;
+    TileNumbers* Numbers() const { return tileNumbers_; }
+
     // Canvas size in canvas units (the rect of mainCanvasTr).
     engine::Vec2 CanvasSize() const;
     // A tile under a press: its touch check runs every frame until the press ends.
@@ -175,6 +200,7 @@ private:
     void PlaceCamera(float cameraY);
     void WriteHighlightQuad(size_t quad, const Tile* tile);
     void BuildBoardTexture();
+    void BuildNumbersAndInput();
     // fromLoad: from what the load just read (the tiles themselves are
     // scattered in memory; a 200 x 200 load reads them once).
     void FillBoardTexture(bool fromLoad = false);
@@ -207,9 +233,14 @@ private:
     uint32_t boosterLoad_ = 0;
     bool bucketRunning_ = false;
     bool bombRunning_ = false;
-    // Tiles by pixel (x * size + y) for the bomb's candidate lookup, filled by
-    // the load; stamps mark cells matched by the current bomb.
-    std::vector<Tile*> bombGrid_;
+    // Tiles by pixel (x * size + y) for the tile input and the bomb's
+    // candidate lookup, filled by the load; stamps mark cells matched by the
+    // current bomb.
+    std::vector<Tile*> tileGrid_;
     std::vector<uint32_t> bombGridStamp_;
+    std::vector<int> numberGrid_;  // like tileGrid_: the number shown, 0 for none
+    engine::GameObject* numbersObject_ = nullptr;
+    engine::GameObject* inputObject_ = nullptr;
+    TileNumbers* tileNumbers_ = nullptr;
     uint32_t bombStamp_ = 0;
 };

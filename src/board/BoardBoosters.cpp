@@ -133,7 +133,7 @@ void Board::AddBombTiles(float x0, float y0) {
     // Each candidate can only sit on the tile of its nearest pixel: look that
     // one up instead of comparing every tile with every candidate.
     if (tiles.empty() || size <= 0) return;
-    if (bombGrid_.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) BuildBombGrid();
+    if (tileGrid_.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) BuildBombGrid();
     if (++bombStamp_ == 0) {
         std::fill(bombGridStamp_.begin(), bombGridStamp_.end(), 0);
         bombStamp_ = 1;
@@ -153,7 +153,7 @@ void Board::AddBombTiles(float x0, float y0) {
     for (const engine::Vec2& p : positionBombTiles) {
         size_t cell = 0;
         if (!cellOf(p.x, p.y, &cell) || bombGridStamp_[cell] == bombStamp_) continue;
-        Tile* t = bombGrid_[cell];
+        Tile* t = tileGrid_[cell];
         if (!t) continue;
         const engine::Vec3 tp = t->transform().Position();
         const float dx = tp.x - p.x, dy = tp.y - p.y;
@@ -167,7 +167,7 @@ void Board::AddBombTiles(float x0, float y0) {
               [](const Tile* a, const Tile* b) { return a->notPaintedSlot < b->notPaintedSlot; });
     for (Tile* e : errorTiles) {
         size_t cell = 0;
-        if (cellOf(e->transform().Position().x, e->transform().Position().y, &cell) && bombGrid_[cell] == e &&
+        if (cellOf(e->transform().Position().x, e->transform().Position().y, &cell) && tileGrid_[cell] == e &&
             bombGridStamp_[cell] == bombStamp_)
             bombTiles.push_back(e);
     }
@@ -175,12 +175,12 @@ void Board::AddBombTiles(float x0, float y0) {
 
 void Board::BuildBombGrid() {
     const size_t n = static_cast<size_t>(size) * static_cast<size_t>(size);
-    bombGrid_.assign(n, nullptr);
+    tileGrid_.assign(n, nullptr);
     bombGridStamp_.assign(n, 0);
     bombStamp_ = 0;
     for (Tile* t : tiles)
         if (t->x >= 0 && t->y >= 0 && t->x < size && t->y < size)
-            bombGrid_[static_cast<size_t>(t->x) * static_cast<size_t>(size) + static_cast<size_t>(t->y)] = t;
+            tileGrid_[static_cast<size_t>(t->x) * static_cast<size_t>(size) + static_cast<size_t>(t->y)] = t;
 }
 
 void Board::PainAllTiles() {
@@ -207,6 +207,6 @@ void Board::StopBoosterPainting() {
     paintBucketTiles.clear();
     bombTiles.clear();
     positionBombTiles.clear();
-    bombGrid_.clear();
+    tileGrid_.clear();
     bombGridStamp_.clear();
 }

@@ -4,9 +4,7 @@
 #include "camera/MainCamera.h"
 #include "economy/BombController.h"
 #include "economy/BucketController.h"
-#include "engine/input/Collider.h"
 #include "engine/input/Input.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
 #include "feedback/EffectsController.h"
 #include "game/GameState.h"
@@ -35,7 +33,8 @@ void Tile::Paint() {
     if (isPainted) return;
     if (number != GameState::selectedNumber && !BucketSelected() && !BombSelected()) return;
     Prefetch();
-    if (auto* effects = EffectsController::Instance()) effects->ShowPaintedEffect(transform().Position(), color);
+    if (auto* effects = EffectsController::Instance())
+        effects->ShowPaintedEffect(board ? board->TileWorldPosition(*this) : transform().Position(), color);
     isPainted = true;
     if (board) board->PaintTile(this);
     gameObject()->SetActive(false);
@@ -49,12 +48,11 @@ void PrefetchWhole(const T* object) {
 }
 }  // namespace
 
-// On a large picture the tile's object, its collider and the board's records
-// of it lie far apart and out of cache; painting reaches them one after
-// another. Asked for together, their misses overlap instead of adding up.
+// On a large picture the tile's object and the board's records of it lie
+// far apart and out of cache; painting reaches them one after another.
+// Asked for together, their misses overlap instead of adding up.
 void Tile::Prefetch() const {
     PrefetchWhole(gameObject());
-    if (collider) PrefetchWhole(collider);
     if (board) board->PrefetchTile(*this);
 }
 
@@ -64,9 +62,6 @@ void Tile::ResetVariables() {
     notPaintedSlot = -1;
     highlightSlot = -1;
     highlightQuad = -1;
-    // A number text on an object of its own is shown again; on the tile's
-    // object it comes back with the tile.
-    if (numberText && numberText->gameObject() != gameObject()) numberText->gameObject()->SetActive(true);
 }
 
 bool Tile::SinglePointer() { return !engine::Input::IsMobilePlatform() || engine::Input::TouchCount() == 1; }

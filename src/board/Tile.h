@@ -1,16 +1,12 @@
-// Tile: one counted pixel of the picture on the board. Its object carries the
-// number text and the collider that takes taps; its colours are drawn by the
-// board's meshes (quad `index`), never by the tile itself.
+// Tile: one counted pixel of the picture on the board. Its object is shown
+// while the tile is unpainted; its colours are drawn by the board's meshes
+// (quad `index`), its number by the board's TileNumbers, and its taps come
+// from the board's TileInput, which finds the tile by column and row.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/input/PointerColliderSystem.h"
-
-namespace engine {
-class Collider;
-class TextMesh;
-}
 
 class Board;
 class MainCamera;
@@ -36,9 +32,6 @@ public:
     bool isPainted = false;
 
     // Set on the template
-    engine::TextMesh* numberText = nullptr;
-    engine::TextMesh* textRenderer = nullptr;  // the renderer of numberText
-    engine::Collider* collider = nullptr;       // the one taking the tile's taps
     engine::Color highlight1, highlight2, errorColor;
 
     // Input
@@ -56,7 +49,7 @@ public:
     // Back to the pooled state.
     void ResetVariables();
 
-    // Pointer notices from the tile's collider.
+    // Pointer notices, handed on by the board's TileInput.
     void OnPointerPressed() override;
     void OnPointerOver() override;
     void OnPointerReleased() override;

@@ -28,27 +28,11 @@ constexpr int kNumberFontSize = 48;
 constexpr float kNumberCharacterSize = 0.055f / kNumberFontSize;
 constexpr int kNumberSortingOrder = 3;  // above the highlight, below the error quads
 
-Tile* MakeTile(const std::shared_ptr<engine::Font>& font) {
+Tile* MakeTile() {
     // Made hidden: its components wake when the board shows it in place.
     engine::GameObject* object = engine::GameObject::Create("Tile");
     object->SetActive(false);
     auto* tile = object->AddComponent<Tile>();
-    auto* collider = object->AddComponent<engine::BoxCollider2D>();
-    collider->size = {Tile::size, Tile::size};
-    auto* text = object->AddComponent<engine::TextMesh>();
-    text->font = font;
-    text->fontSize = kNumberFontSize;
-    text->characterSize = kNumberCharacterSize;
-    text->anchor = engine::TextAnchor::MiddleCenter;
-    text->alignment = engine::HAlign::Center;
-    text->color = kNumberColor;
-    text->richText = false;
-    text->sortingOrder = kNumberSortingOrder;
-    // Numbers show only when zoomed in; the board turns them on.
-    text->SetEnabled(false);
-    tile->numberText = text;
-    tile->textRenderer = text;
-    tile->collider = collider;
     tile->highlight1 = kHighlightFar;
     tile->highlight2 = kHighlightClose;
     tile->errorColor = kErrorColor;
@@ -65,7 +49,7 @@ BoardSetupResult BuildBoard(const BoardSetupInput& in) {
     engine::GameObject* poolObject = engine::GameObject::Create("TilePool");
     auto* pooler = poolObject->AddComponent<TilePooler>();
     pooler->poolAmount = in.poolAmount;
-    pooler->tileTemplate = [font] { return MakeTile(font); };
+    pooler->tileTemplate = [] { return MakeTile(); };
 
     engine::GameObject* surface = nullptr;
     EventHandler* handler = nullptr;
@@ -97,6 +81,11 @@ BoardSetupResult BuildBoard(const BoardSetupInput& in) {
     board->tilePooler = pooler;
     board->completeArt = art;
     board->mainCanvasTr = in.mainCanvasTr;
+    board->numberFont = font;
+    board->numberFontSize = kNumberFontSize;
+    board->numberCharacterSize = kNumberCharacterSize;
+    board->numberColor = kNumberColor;
+    board->numberSortingOrder = kNumberSortingOrder;
 
     out.board = board;
     out.tilePooler = pooler;

@@ -89,7 +89,8 @@ protected:
     }
     int NumbersShown() {
         int n = 0;
-        for (Tile* t : B()->GetNotPaintedTiles()) n += t->textRenderer->Enabled();
+        if (!B()->NumbersShown()) return 0;
+        for (Tile* t : B()->GetNotPaintedTiles()) n += B()->NumberAt(t->x, t->y) > 0;
         return n;
     }
 

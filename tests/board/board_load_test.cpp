@@ -47,7 +47,7 @@ TEST(BoardLoad, TilesFollowScanOrderAndNumbersFollowFirstAppearance) {
         EXPECT_EQ(t->x, expected[i].x) << i;
         EXPECT_EQ(t->y, expected[i].y) << i;
         EXPECT_EQ(t->number, expected[i].number) << i;
-        EXPECT_EQ(t->numberText->text, std::to_string(expected[i].number));
+        EXPECT_EQ(b.NumberAt(t->x, t->y), expected[i].number) << i;
         const engine::Vec3 local = t->transform().LocalPosition();
         EXPECT_NEAR(local.x, (t->x + 0.5f) * 0.1f, 1e-6f);
         EXPECT_NEAR(local.y, (t->y + 0.5f) * 0.1f, 1e-6f);
@@ -171,9 +171,7 @@ TEST(BoardLoad, StoredProgressRestoresPaintedTiles) {
             EXPECT_EQ(b.tileStatus[i], c.painted[i]) << i;
             EXPECT_EQ(MeshColor(b.mainMesh, int(i)), painted ? Color32::From(t->color) : Color32::From(b.backColor));
             EXPECT_EQ(MeshColor(b.coverMesh, int(i)), painted ? Color32{} : Color32::From(t->gray));
-            if (painted) {
-                EXPECT_FALSE(t->textRenderer->Enabled());
-            }
+            EXPECT_EQ(b.NumberAt(t->x, t->y), painted ? 0 : t->number) << i;
         }
     }
 }

@@ -19,10 +19,12 @@ void SetZoomFraction(BoardScene& s, float f) {
     s.Frame();
 }
 
+// Tiles whose number is drawn.
 int NumbersShown(Board& b) {
+    if (!b.NumbersShown()) return 0;
     int n = 0;
     for (Tile* t : b.tiles)
-        if (!t->isPainted && t->textRenderer->Enabled()) ++n;
+        if (b.NumberAt(t->x, t->y) > 0) ++n;
     return n;
 }
 
@@ -59,7 +61,7 @@ TEST(BoardZoom, ZoomingInFadesCoversShiftsTheHighlightAndShowsNumbers) {
     EXPECT_NEAR(got.r, Color32::From(half).r, 1);
     EXPECT_NEAR(got.a, Color32::From(half).a, 1);
     EXPECT_EQ(NumbersShown(b), static_cast<int>(b.GetNotPaintedTiles().size()));
-    EXPECT_FALSE(b.tiles[0]->textRenderer->Enabled());
+    EXPECT_EQ(b.NumberAt(b.tiles[0]->x, b.tiles[0]->y), 0);  // painted: no number
 
     SetZoomFraction(s, 0.3f);  // fraction above 0.15 but the camera is still above 2.6
     EXPECT_GT(s.boardCam->orthographicSize, 2.6f);

@@ -265,6 +265,7 @@ void PointerColliderSystem::Tick(Camera* camera, const PointerState& pointer) {
 }
 
 void PointerColliderSystem::TickWorld(Vec2 worldPoint, const PointerState& pointer, uint32_t layerMask) {
+    point_ = worldPoint;
     Ref<Collider> hit = pointer.present ? Pick(worldPoint, layerMask) : nullptr;
     if (pointer.pressed) {
         pressed_ = hit;

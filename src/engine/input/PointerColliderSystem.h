@@ -68,6 +68,9 @@ public:
     // current press started on.
     Collider* Hovered() const { return hovered_.Get(); }
     Collider* PressedOn() const { return pressed_.Get(); }
+    // The pointer in world units at the current Tick (for handlers that
+    // cover many targets with one collider).
+    Vec2 PointerPoint() const { return point_; }
 
     // Makes the next pick check every collider for movement.
     void Invalidate() { sweptFrame_ = -1; }
@@ -118,6 +121,7 @@ private:
     std::vector<uint32_t> cellItems_;
     std::vector<uint32_t> large_;  // entries spanning too many cells, tested always
 
+    Vec2 point_;
     Ref<Collider> hovered_;
     Ref<Collider> pressed_;
     std::vector<std::pair<Ref<Component>, PointerColliderHandler*>> scratch_;

@@ -12,13 +12,13 @@ namespace engine {
 
 ParticleBurst::ParticleBurst() { wantsUpdate = true; }
 
-float ParticleBurst::Random01() {
+uint64_t ParticleBurst::Random64() {
     if (rng_ == 0) rng_ = seed ? seed : 1;
-    // xorshift32: cheap and the same on every platform.
-    rng_ ^= rng_ << 13;
-    rng_ ^= rng_ >> 17;
-    rng_ ^= rng_ << 5;
-    return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
+    // xorshift64*: cheap and the same on every platform.
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    return rng_ * 0x2545F4914F6CDD1DULL;
 }
 
 namespace {
@@ -42,10 +42,16 @@ Vec2 UnitAt(float degrees) {
 
 void ParticleBurst::Emit(Vec3 at) {
     const bool fresh = particles_.empty();
+    if (count > 0) particles_.reserve(particles_.size() + static_cast<size_t>(count));
+    // One 64-bit draw per particle gives its angle, speed and lifetime (21
+    // bits each): a painted tile bursts every time, three draws cost more.
+    constexpr float kUnit = 1.0f / static_cast<float>(1u << 21);
+    const float da = angleMax - angleMin, ds = maxSpeed - minSpeed, dl = maxLifetime - minLifetime;
     for (int i = 0; i < count; ++i) {
-        float angle = Lerp(angleMin, angleMax, Random01());
-        float speed = Lerp(minSpeed, maxSpeed, Random01());
-        float life = std::max(0.001f, Lerp(minLifetime, maxLifetime, Random01()));
+        const uint64_t r = Random64();
+        const float angle = angleMin + da * static_cast<float>(r & 0x1FFFFF) * kUnit;
+        const float speed = minSpeed + ds * static_cast<float>((r >> 21) & 0x1FFFFF) * kUnit;
+        const float life = std::max(0.001f, minLifetime + dl * static_cast<float>((r >> 42) & 0x1FFFFF) * kUnit);
         particles_.push_back({at.xy(), UnitAt(angle) * speed, 0.0f, life});
     }
     if (!fresh || particles_.empty()) {

@@ -50,9 +50,9 @@ private:
         Vec2 position, velocity;
         float age, lifetime;
     };
-    float Random01();
+    uint64_t Random64();
     std::vector<Particle> particles_;
-    uint32_t rng_ = 0;
+    uint64_t rng_ = 0;
     Rect bounds_;
 };
 
