@@ -608,6 +608,12 @@ void Board::PrefetchTile(const Tile& tile) const {
                                (static_cast<size_t>(size - 1 - tile.y) * static_cast<size_t>(size) + static_cast<size_t>(tile.x)) * 4,
                            1);
     if (boardRenderer) boardRenderer->PrefetchCell(tile.x, tile.y);
+    notPaintedTiles.PrefetchEntry(&tile);
+    if (tile.highlightSlot >= 0) {
+        beingHighlights.PrefetchEntry(&tile);
+        // Unhighlighting moves the last quad's tile into this one's place.
+        if (!highlightQuadTiles_.empty()) __builtin_prefetch(&highlightQuadTiles_.back()->highlightQuad, 1);
+    }
 }
 
 void Board::DoPaintTile(engine::Mesh& mesh, int index, Color color) {
@@ -690,14 +696,26 @@ void Board::Highlight(int number) {
         t->transform().SetLocalPosition({p.x, p.y, 0});
     });
     beingHighlights.Clear();
-    if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size())
-        for (Tile* t : tilesByNumber_[static_cast<size_t>(number)])
-            if (!t->isPainted && notPaintedTiles.Contains(t)) beingHighlights.PushBack(t);
+    if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size()) {
+        // A number's tiles lie all over a large picture: each tile and its
+        // object are asked for ahead (the tile two steps before its object),
+        // so the misses overlap. The tiles are in cache for the mesh after.
+        const std::vector<Tile*>& list = tilesByNumber_[static_cast<size_t>(number)];
+        constexpr size_t kAhead = 8;
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) list[i + 2 * kAhead]->PrefetchSelf();
+            if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]->gameObject());
+            Tile* t = list[i];
+            if (t->isPainted || !notPaintedTiles.Contains(t)) continue;
+            beingHighlights.PushBack(t);
+            // Towards the camera (applied after the mesh is built; nothing
+            // reads it in between).
+            Vec3 p = t->transform().LocalPosition();
+            t->transform().SetLocalPosition({p.x, p.y, -1});
+        }
+    }
     UpdateHighlightMesh();
-    beingHighlights.ForEach([](Tile* t) {
-        Vec3 p = t->transform().LocalPosition();
-        t->transform().SetLocalPosition({p.x, p.y, -1});
-    });
 }
 
 void Board::WriteHighlightQuad(size_t quad, const Tile* tile) {

@@ -18,6 +18,8 @@ constexpr float kSameSpot = 9.9999994e-11f;
 constexpr float kBombStep = 0.1f;  // one tile
 constexpr float kBombRadius = 1;   // ten tiles
 constexpr int kBombTilesPerFrame = 31;
+// How far ahead the booster loops ask for the records of the tiles they paint.
+constexpr size_t kPaintAhead = 8;
 
 // Tiles painted per 0.002 s wait: large pictures fill faster.
 int BucketBatch(size_t notPainted) {
@@ -42,17 +44,27 @@ engine::Routine Board::CoBucket(Tile* tile) {
 
     paintBucketTiles.clear();
     const int number = tile->number;
-    if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size())
-        for (Tile* t : tilesByNumber_[static_cast<size_t>(number)])
-            if (notPaintedTiles.Contains(t)) paintBucketTiles.push_back(t);
+    if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size()) {
+        const std::vector<Tile*>& list = tilesByNumber_[static_cast<size_t>(number)];
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i + kPaintAhead < list.size()) list[i + kPaintAhead]->PrefetchSelf();
+            if (notPaintedTiles.Contains(list[i])) paintBucketTiles.push_back(list[i]);
+        }
+    }
     const int batch = BucketBatch(notPaintedTiles.Count());
     int counter = 0;
-    for (size_t i = 0; i < paintBucketTiles.size(); ++i) {
+    const size_t n = paintBucketTiles.size();
+    for (size_t i = 0; i < n; ++i) {
         if (++counter >= batch) {
             counter = 0;
             co_await engine::Wait(0.002f);
             if (load != boosterLoad_) co_return;
         }
+        // The next tiles are known: their records are asked for ahead (the
+        // tile first, what it points to once it is in), so painting one does
+        // not wait for memory.
+        if (i + 2 * kPaintAhead < n) paintBucketTiles[i + 2 * kPaintAhead]->PrefetchSelf();
+        if (i + kPaintAhead < n) paintBucketTiles[i + kPaintAhead]->Prefetch();
         paintBucketTiles[i]->Paint();
     }
     bucketRunning_ = false;
@@ -82,6 +94,8 @@ engine::Routine Board::CoBomb(Tile* tile) {
 
     int step = 0;
     for (size_t i = 0; i < list.size(); ++i) {
+        if (i + 2 * kPaintAhead < list.size()) list[i + 2 * kPaintAhead]->PrefetchSelf();
+        if (i + kPaintAhead < list.size()) list[i + kPaintAhead]->Prefetch();
         list[i]->Paint();
         if (step == kBombTilesPerFrame - 1) {
             co_await engine::NextFrame();

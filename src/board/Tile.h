@@ -46,6 +46,11 @@ public:
     void Paint();
     // Asks the cache for what painting the tile touches (see Paint).
     void Prefetch() const;
+    // Asks the cache for the tile itself (a step before Prefetch, which reads it).
+    void PrefetchSelf() const {
+        const auto* p = reinterpret_cast<const char*>(this);
+        for (size_t at = 0; at < sizeof(Tile); at += 64) __builtin_prefetch(p + at);
+    }
     // Back to the pooled state.
     void ResetVariables();
 

@@ -16,6 +16,11 @@ void TileList::PushBack(Tile* tile) {
     ++live_;
 }
 
+void TileList::PrefetchEntry(const Tile* tile) const {
+    const int slot = tile->*slot_;
+    if (slot >= 0 && static_cast<size_t>(slot) < items_.size()) __builtin_prefetch(items_.data() + slot, 1);
+}
+
 bool TileList::Contains(const Tile* tile) const { return tile->*slot_ >= 0; }
 
 bool TileList::Remove(Tile* tile) {

@@ -21,6 +21,8 @@ public:
     // False when the tile was not in the list.
     bool Remove(Tile* tile);
     size_t Count() const { return live_; }
+    // Asks the cache for the tile's entry (before a Remove).
+    void PrefetchEntry(const Tile* tile) const;
     bool Empty() const { return live_ == 0; }
 
     // Live tiles in order (squeezes out holes first).

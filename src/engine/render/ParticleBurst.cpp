@@ -12,49 +12,74 @@ namespace engine {
 
 ParticleBurst::ParticleBurst() { wantsUpdate = true; }
 
-uint64_t ParticleBurst::Random64() {
+uint64_t ParticleBurst::NextDraws(int n) {
     if (rng_ == 0) rng_ = seed ? seed : 1;
-    // xorshift64*: cheap and the same on every platform.
-    rng_ ^= rng_ >> 12;
-    rng_ ^= rng_ << 25;
-    rng_ ^= rng_ >> 27;
-    return rng_ * 0x2545F4914F6CDD1DULL;
+    const uint64_t first = rng_;
+    rng_ += static_cast<uint64_t>(n) * 0x9E3779B97F4A7C15ULL;
+    return first;
 }
 
 namespace {
-// Directions by a 1/4096 turn: a burst of many particles per painted tile
-// spends its time in cos and sin otherwise.
-constexpr int kDirections = 4096;
-Vec2 UnitAt(float degrees) {
-    static const std::vector<Vec2> table = [] {
-        std::vector<Vec2> t(kDirections);
+
+// splitmix64's mix: draw k of a burst depends on k alone, so the draws of
+// one burst are computed side by side rather than one after another.
+inline uint64_t Mix(uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// Directions by a 1/256 turn, from a table small enough to stay in the first
+// cache level: a painted tile bursts every time, and cos, sin or a larger
+// table cost more than the chips ever show.
+constexpr int kDirections = 256;
+struct Directions {
+    Vec2 at[kDirections];
+    Directions() {
         for (int i = 0; i < kDirections; ++i) {
             const double a = 2 * std::numbers::pi * i / kDirections;
-            t[static_cast<size_t>(i)] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+            at[i] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
         }
-        return t;
-    }();
+    }
+};
+const Directions kUnit;
+
+Vec2 UnitAt(float degrees) {
     static_assert((kDirections & (kDirections - 1)) == 0);
-    const auto k = static_cast<int64_t>(std::floor(degrees * (kDirections / 360.0f) + 0.5f));
-    return table[static_cast<size_t>(k & (kDirections - 1))];
+    // Shifted by whole turns to stay positive, so truncation rounds down
+    // (angles within +-100 turns).
+    constexpr float kTurns = 100.0f * kDirections;
+    const auto k = static_cast<int64_t>(degrees * (kDirections / 360.0f) + 0.5f + kTurns);
+    return kUnit.at[k & (kDirections - 1)];
 }
+
 }  // namespace
 
 void ParticleBurst::Emit(Vec3 at) {
     const bool fresh = particles_.empty();
-    if (count > 0) particles_.reserve(particles_.size() + static_cast<size_t>(count));
-    // One 64-bit draw per particle gives its angle, speed and lifetime (21
-    // bits each): a painted tile bursts every time, three draws cost more.
-    constexpr float kUnit = 1.0f / static_cast<float>(1u << 21);
-    const float da = angleMax - angleMin, ds = maxSpeed - minSpeed, dl = maxLifetime - minLifetime;
-    for (int i = 0; i < count; ++i) {
-        const uint64_t r = Random64();
-        const float angle = angleMin + da * static_cast<float>(r & 0x1FFFFF) * kUnit;
-        const float speed = minSpeed + ds * static_cast<float>((r >> 21) & 0x1FFFFF) * kUnit;
-        const float life = std::max(0.001f, minLifetime + dl * static_cast<float>((r >> 42) & 0x1FFFFF) * kUnit);
-        particles_.push_back({at.xy(), UnitAt(angle) * speed, 0.0f, life});
+    if (count <= 0) {
+        Simulate(0);
+        return;
     }
-    if (!fresh || particles_.empty()) {
+    const size_t first = particles_.size();
+    particles_.resize(first + static_cast<size_t>(count));
+    Particle* out = particles_.data() + first;
+    // One 64-bit draw per particle gives its direction (8 bits; a full turn
+    // takes them as the table index), speed and lifetime (21 bits each).
+    constexpr float kFraction = 1.0f / static_cast<float>(1u << 21);
+    const float da = angleMax - angleMin, ds = maxSpeed - minSpeed, dl = maxLifetime - minLifetime;
+    const bool fullTurn = da == 360.0f && angleMin == 0.0f;
+    const uint64_t base = NextDraws(count);
+    const Vec2 origin = at.xy();
+    for (int i = 0; i < count; ++i) {
+        const uint64_t r = Mix(base + static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL);
+        const Vec2 dir = fullTurn ? kUnit.at[r & (kDirections - 1)]
+                                  : UnitAt(angleMin + da * static_cast<float>((r >> 8) & 0x1FFFFF) * kFraction);
+        const float speed = minSpeed + ds * static_cast<float>((r >> 29) & 0x1FFFFF) * kFraction;
+        const float life = std::max(0.001f, minLifetime + dl * static_cast<float>((r >> 43) & 0x1FFFFF) * kFraction);
+        out[i] = {origin, dir * speed, 0.0f, life};
+    }
+    if (!fresh) {
         Simulate(0);
         return;
     }

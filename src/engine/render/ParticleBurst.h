@@ -50,7 +50,8 @@ private:
         Vec2 position, velocity;
         float age, lifetime;
     };
-    uint64_t Random64();
+    // The first of the next n draws (the state moves past them).
+    uint64_t NextDraws(int n);
     std::vector<Particle> particles_;
     uint64_t rng_ = 0;
     Rect bounds_;
