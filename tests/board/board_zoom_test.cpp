@@ -5,7 +5,7 @@
 #include "BoardFixture.h"
 #include "board/BoardRules.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/TextMesh.h"
+#include "board/TileNumbers.h"
 
 using namespace board_test;
 using engine::Color32;
@@ -77,6 +77,29 @@ TEST(BoardZoom, OnASmallPictureTheZoomFractionAloneDecidesNumbers) {
     EXPECT_EQ(NumbersShown(b), 0);
     SetZoomFraction(s, 0.2f);
     EXPECT_EQ(NumbersShown(b), 256);
+}
+
+TEST(BoardZoom, NumbersAreDrawnForUnpaintedTilesInViewOnly) {
+    BoardScene s;
+    s.Open(MakeFullPicture(16, 3));  // numbers 1-3: one glyph a tile
+    Board& b = *s.board;
+    ASSERT_NE(b.Numbers(), nullptr);
+    SetZoomFraction(s, 0.1f);
+    EXPECT_EQ(b.Numbers()->LastQuadCount(), 0);
+
+    SetZoomFraction(s, 0.2f);
+    const int before = b.Numbers()->LastQuadCount();
+    EXPECT_GT(before, 0);
+    Tile* middle = b.TileAt(8, 8);
+    ASSERT_NE(middle, nullptr);
+    GameState::selectedNumber = middle->number;
+    middle->Paint();
+    s.Frame();
+    EXPECT_EQ(b.Numbers()->LastQuadCount(), before - 1);
+
+    SetZoomFraction(s, 1.0f);  // closest: part of the picture is out of view
+    EXPECT_GT(b.Numbers()->LastQuadCount(), 0);
+    EXPECT_LT(b.Numbers()->LastQuadCount(), before - 1);
 }
 
 TEST(BoardZoom, ZoomWorkRunsOnlyWhenTheZoomChanges) {
