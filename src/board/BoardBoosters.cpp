@@ -19,7 +19,7 @@ constexpr float kBombStep = 0.1f;  // one tile
 constexpr float kBombRadius = 1;   // ten tiles
 constexpr int kBombTilesPerFrame = 31;
 // How far ahead the booster loops ask for the records of the tiles they paint.
-constexpr size_t kPaintAhead = 8;
+constexpr size_t kPaintAhead = 4;
 
 // Tiles painted per 0.002 s wait: large pictures fill faster.
 int BucketBatch(size_t notPainted) {
@@ -65,6 +65,7 @@ engine::Routine Board::CoBucket(Tile* tile) {
         // not wait for memory.
         if (i + 2 * kPaintAhead < n) paintBucketTiles[i + 2 * kPaintAhead]->PrefetchSelf();
         if (i + kPaintAhead < n) paintBucketTiles[i + kPaintAhead]->Prefetch();
+        if (i + 1 < n) paintBucketTiles[i + 1]->gameObject()->PrefetchComponents();
         paintBucketTiles[i]->Paint();
     }
     bucketRunning_ = false;
@@ -96,6 +97,7 @@ engine::Routine Board::CoBomb(Tile* tile) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (i + 2 * kPaintAhead < list.size()) list[i + 2 * kPaintAhead]->PrefetchSelf();
         if (i + kPaintAhead < list.size()) list[i + kPaintAhead]->Prefetch();
+        if (i + 1 < list.size()) list[i + 1]->gameObject()->PrefetchComponents();
         list[i]->Paint();
         if (step == kBombTilesPerFrame - 1) {
             co_await engine::NextFrame();

@@ -33,26 +33,19 @@ void Tile::Paint() {
     if (isPainted) return;
     if (number != GameState::selectedNumber && !BucketSelected() && !BombSelected()) return;
     Prefetch();
-    if (auto* effects = EffectsController::Instance())
+    if (auto* effects = EffectsController::Instance(); effects && effects->effectsIsOn)
         effects->ShowPaintedEffect(board ? board->TileWorldPosition(*this) : transform().Position(), color);
     isPainted = true;
     if (board) board->PaintTile(this);
     gameObject()->SetActive(false);
 }
 
-namespace {
-template <typename T>
-void PrefetchWhole(const T* object) {
-    const auto* p = reinterpret_cast<const char*>(object);
-    for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(p + at);
-}
-}  // namespace
 
 // On a large picture the tile's object and the board's records of it lie
 // far apart and out of cache; painting reaches them one after another.
 // Asked for together, their misses overlap instead of adding up.
 void Tile::Prefetch() const {
-    PrefetchWhole(gameObject());
+    gameObject()->PrefetchActiveState();
     if (board) board->PrefetchTile(*this);
 }
 

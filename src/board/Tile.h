@@ -20,36 +20,40 @@ public:
     // World units per tile.
     static constexpr float size = 0.1f;
 
+    // What painting reads and writes comes first, together: on a large
+    // picture each tile is its own cache miss.
     // Set at load
     int x = 0, y = 0;  // pixel column and row, row 0 at the bottom
     int index = 0;     // position in Board::tiles
     int number = 0;    // 1-based colour number
-    engine::Color color;
-    engine::Color gray;  // cover colour
-    Board* board = nullptr;
-    MainCamera* mainCam = nullptr;
-    engine::GameObject* eventHandler = nullptr;
-    bool isPainted = false;
-
-    // Set on the template
-    engine::Color highlight1, highlight2, errorColor;
-
-    // Input
-    bool isTouch = false;
-
     // Places in the board's lists (-1: not in it); kept by those lists.
     int notPaintedSlot = -1;
     int highlightSlot = -1;
     int highlightQuad = -1;
+    bool isPainted = false;
+    // Input
+    bool isTouch = false;
+    Board* board = nullptr;
+    engine::Color color;
+
+    engine::Color gray;  // cover colour
+    MainCamera* mainCam = nullptr;
+    engine::GameObject* eventHandler = nullptr;
+
+    // Set on the template
+    engine::Color highlight1, highlight2, errorColor;
 
     // Paints the tile if the painting rule allows it.
     void Paint();
     // Asks the cache for what painting the tile touches (see Paint).
     void Prefetch() const;
-    // Asks the cache for the tile itself (a step before Prefetch, which reads it).
+    // Asks the cache for the tile itself (a step before Prefetch, which
+    // reads it): from its start to the end of color, two lines or three.
     void PrefetchSelf() const {
         const auto* p = reinterpret_cast<const char*>(this);
-        for (size_t at = 0; at < sizeof(Tile); at += 64) __builtin_prefetch(p + at);
+        const auto* end = reinterpret_cast<const char*>(&color + 1) - 1;
+        for (; p < end; p += 64) __builtin_prefetch(p);
+        __builtin_prefetch(end);
     }
     // Back to the pooled state.
     void ResetVariables();

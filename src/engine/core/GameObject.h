@@ -101,6 +101,13 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     bool IsPendingDestroy() const { return pendingDestroy_; }
+    // Asks the cache for what SetActive reads first (see the field order).
+    void PrefetchActiveState() const {
+        __builtin_prefetch(&world_);
+        __builtin_prefetch(&activeInHierarchy_);
+    }
+    // Asks for the component list SetActive walks (once the object is in).
+    void PrefetchComponents() const { __builtin_prefetch(components_.data()); }
     bool SurvivesSceneLoad() const { return dontDestroyOnLoad_; }
 
 private:
