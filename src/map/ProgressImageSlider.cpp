@@ -24,6 +24,7 @@ void ProgressImageSlider::EnableSlider() {
         slider->maxValue = static_cast<float>(total);
         slider->SetValueWithoutNotify(static_cast<float>(currentValue));
     }
+    pending_ = false;
     if (progressText) progressText->text = std::to_string(currentValue);
     if (maxCountText) maxCountText->text = std::to_string(total);
 }
@@ -34,8 +35,17 @@ void ProgressImageSlider::DisableSlider() {
 
 void ProgressImageSlider::ChangeValueSlider() {
     ++currentValue;
+    pending_ = true;
+}
+
+void ProgressImageSlider::ShowValue() {
+    pending_ = false;
     if (progressText) progressText->text = std::to_string(currentValue);
     if (slider) slider->SetValueWithoutNotify(static_cast<float>(currentValue));
+}
+
+void ProgressImageSlider::LateUpdate() {
+    if (pending_) ShowValue();
 }
 
 }  // namespace Tamsel

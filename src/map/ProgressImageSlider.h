@@ -13,7 +13,7 @@ namespace Tamsel {
 
 class ProgressImageSlider : public Singleton<ProgressImageSlider> {
 public:
-    ProgressImageSlider() { wantsUpdate = false; }
+    ProgressImageSlider() = default;
 
     // Scene values; the bar's object is shown and hidden.
     engine::Slider* slider = nullptr;
@@ -23,7 +23,14 @@ public:
 
     void EnableSlider();
     void DisableSlider();
+    // One more painted tile; the bar and its count show it by the next
+    // drawn frame (a bucket paints hundreds a frame).
     void ChangeValueSlider();
+    void LateUpdate() override;
+
+private:
+    void ShowValue();
+    bool pending_ = false;
 };
 
 }  // namespace Tamsel

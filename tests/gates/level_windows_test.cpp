@@ -116,6 +116,7 @@ TEST_F(GatesTest, ThePictureBarStartsFromThePaintedTilesAndMovesWithEachOne) {
 
     // 40 painted, then back and in again: the bar starts at 40.
     PaintAllBut(total - 40);
+    Run("frames 1\n");  // the bar follows by the next frame
     EXPECT_EQ(TextAt(kPictureBar + "/progressText"), "40");
     Click("canvasMain/TopBar/buttonBack");
     OpenPicture(1);
