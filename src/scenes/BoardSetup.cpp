@@ -7,9 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/assets/Font.h"
 #include "engine/core/GameObject.h"
-#include "engine/input/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 
