@@ -47,6 +47,9 @@ void Tile::Paint() {
 void Tile::Prefetch() const {
     gameObject()->PrefetchActiveState();
     if (board) board->PrefetchTile(*this);
+    // Hiding the object walks its component list: asked for once the object
+    // is in, while the others are still on their way.
+    gameObject()->PrefetchComponents();
 }
 
 void Tile::ResetVariables() {
