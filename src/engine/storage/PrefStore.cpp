@@ -108,6 +108,10 @@ bool PrefStore::TakeTroubleNotice() {
 void PrefStore::Close() { CloseDb(); }
 
 void PrefStore::CloseDb() {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &put_, &del_, &clear_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -378,20 +382,39 @@ bool PrefStore::Save() {
     return true;
 }
 
-bool PrefStore::WriteChanges(std::string& why) {
-    if (!Exec(db_, "BEGIN IMMEDIATE", why)) return false;
-    if ((clearAll_ || fullWrite_) && !Exec(db_, "DELETE FROM prefs", why)) return false;
+sqlite3_stmt* PrefStore::Statement(sqlite3_stmt*& slot, const char* sql) {
+    if (!slot && sqlite3_prepare_v2(db_, sql, -1, &slot, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(slot);
+        slot = nullptr;
+    }
+    return slot;
+}
 
-    Stmt put(db_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
-    Stmt del(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (!put.Ok() || !del.Ok()) {
+bool PrefStore::Run(sqlite3_stmt* statement, std::string& why) {
+    if (!statement) {
+        why = Errmsg(db_);
+        return false;
+    }
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    if (!done) why = Errmsg(db_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return done;
+}
+
+bool PrefStore::WriteChanges(std::string& why) {
+    if (!Run(Statement(begin_, "BEGIN IMMEDIATE"), why)) return false;
+    if ((clearAll_ || fullWrite_) && !Run(Statement(clear_, "DELETE FROM prefs"), why)) return false;
+
+    sqlite3_stmt* put = Statement(put_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)");
+    sqlite3_stmt* del = Statement(del_, "DELETE FROM prefs WHERE key = ?1");
+    if (!put || !del) {
         why = Errmsg(db_);
         return false;
     }
     auto write = [&](const std::string& key) {
         auto it = values_.find(key);
-        sqlite3_stmt* s = it == values_.end() ? del.get() : put.get();
-        sqlite3_reset(s);
+        sqlite3_stmt* s = it == values_.end() ? del : put;
         sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (it != values_.end()) {
             const Value& v = it->second;
@@ -404,11 +427,7 @@ bool PrefStore::WriteChanges(std::string& why) {
                 sqlite3_bind_text64(s, 2, t.data(), t.size(), SQLITE_STATIC, SQLITE_UTF8);
             }
         }
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            why = Errmsg(db_);
-            return false;
-        }
-        return true;
+        return Run(s, why);
     };
     if (fullWrite_) {
         for (auto& [key, value] : values_) {
@@ -419,7 +438,7 @@ bool PrefStore::WriteChanges(std::string& why) {
             if (!write(key)) return false;
         }
     }
-    return Exec(db_, "COMMIT", why);
+    return Run(Statement(commit_, "COMMIT"), why);
 }
 
 void PrefStore::Touch(std::string_view key) {

@@ -27,6 +27,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -83,11 +84,20 @@ private:
     bool FileStillOurs();
     void MoveAside(const std::string& why);
     bool WriteChanges(std::string& why);
+    // The save's statements, made once per open file (parsing them was
+    // most of a small save's time).
+    sqlite3_stmt* Statement(sqlite3_stmt*& slot, const char* sql);
+    bool Run(sqlite3_stmt* statement, std::string& why);
     void CloseDb();
     void Touch(std::string_view key);
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* clear_ = nullptr;
     unsigned long long dev_ = 0, ino_ = 0;  // identity of the open file
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // set or deleted since the last Save
