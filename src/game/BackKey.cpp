@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/CreateManager.h"
 #include "devtools/Cheat.h"
 #include "economy/BreakTimeWindow.h"
 #include "economy/DailyWindow.h"
@@ -76,6 +77,11 @@ std::vector<OpenWindow> OpenWindows() {
     // A break ends by itself with its advert.
     Collect<BreakTimeWindow>(out, [](auto* w) { return w->IsBreakShown(); },
                              [](auto* w) { return OpenWindow{w->background, nullptr}; });
+    // The photo editor over the create tab goes back to the tab.
+    Collect<CreateManager>(out, [](auto* w) { return w->gameObject()->ActiveInHierarchy(); }, [](auto* w) {
+        engine::GameObject* back = w->gameObject()->FindChild("Content/TopRow/backButton");
+        return OpenWindow{w->gameObject(), back ? back->GetComponent<engine::Button>() : nullptr};
+    });
     return out;
 }
 

@@ -51,6 +51,12 @@ TEST_F(GameSceneTest, BackKeyClosesTheTopWindowFirstAndQuitsOnlyWithNoneOpen) {
         {"daily bonus under settings",
          [&] { Run("click canvasHome/settingsButton\nwait 0.5\n"), Tamsel::Daily::DailyController::Instance()->ShowDaily(), Run("wait 0.5\n"); },
          {[&] { return daily()->background; }, [&] { return settings()->background; }}},
+        {"photo editor",
+         [&] {
+             Run("click canvasHome/Footer/Tab_2\nframes 1\nclick canvasHome/Create/createListItems/Grid/CreateCell\n"
+                 "frames 2\npick " PR_SOURCE_DIR "/assets/levels/Room_1/color/1.png\nframes 2\n");
+         },
+         {[&] { return Find("canvasHome/Create/createScreen"); }}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
