@@ -318,7 +318,9 @@ void RenderDevice::FillRects(const int* xywh, int count, Color32 c) {
     ++counters_.geometryCalls;
 }
 
-bool RenderDevice::CanUseLayers() const { return software_ && renderer_ && SDL_RenderTargetSupported(renderer_); }
+bool RenderDevice::CanUseLayers() const {
+    return software_ && !layersFailed_ && renderer_ && SDL_RenderTargetSupported(renderer_);
+}
 
 RenderDevice::Layer* RenderDevice::FindLayer(uint64_t key) {
     for (auto& [k, layer] : layers_)
@@ -356,6 +358,8 @@ bool RenderDevice::BeginLayer(uint64_t key) {
     if (!layer->texture) {
         layer->texture = SDL_CreateTexture(renderer_, kGpuFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
         if (!layer->texture) {
+            // Once: the frame is drawn straight from now on.
+            layersFailed_ = true;
             Log::Error(std::string("RenderDevice: cannot make a layer: ") + SDL_GetError());
             return false;
         }
@@ -364,6 +368,7 @@ bool RenderDevice::BeginLayer(uint64_t key) {
         SDL_SetTextureBlendMode(layer->texture, SDL_BLENDMODE_NONE);
     }
     if (SDL_SetRenderTarget(renderer_, layer->texture) != 0) {
+        layersFailed_ = true;
         Log::Error(std::string("RenderDevice: cannot draw into a layer: ") + SDL_GetError());
         return false;
     }

@@ -129,6 +129,7 @@ private:
     Layer* FindLayer(uint64_t key);
     const Layer* FindLayer(uint64_t key) const;
     bool software_ = false;
+    bool layersFailed_ = false;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
