@@ -29,6 +29,7 @@
 #include "framework/GameConfig.h"
 #include "framework/Timer.h"
 #include "framework/Toast.h"
+#include "game/BackKey.h"
 #include "game/GameState.h"
 #include "map/CompleteLevelWindow.h"
 #include "map/MapController.h"
@@ -197,8 +198,9 @@ void GameController::OpenUrl(const std::string& url) { engine::Platform::OpenURL
 // ---------------------------------------------------------------- every frame
 
 void GameController::Update() {
+    // The back key closes the topmost window first; with none open it leaves the game.
     if (engine::Input::GetKeyDown(engine::Key::Escape) && Shown(canvasHome) &&
-        homeShownFrame_ != engine::Time::frameCount) {
+        homeShownFrame_ != engine::Time::frameCount && !back_key::CloseTopWindow()) {
         if (auto* app = engine::App::Current())
             app->Quit();
         else

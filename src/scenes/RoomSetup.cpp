@@ -136,6 +136,8 @@ engine::Camera* BuildMapCamera() {
     camera->depth = 2;  // over the board camera, which clears the screen
     camera->cullingMask = 1u << kRoomLayer;
     camera->orthographicSize = Zoom::kOverviewSize;
+    // The room stands still behind the home screen most of the time.
+    camera->cacheWhenStill = true;
     camera->SetEnabled(false);
     return camera;
 }

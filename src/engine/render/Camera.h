@@ -36,6 +36,11 @@ public:
     ClearFlags clearFlags = ClearFlags::SolidColor;
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit per GameObject layer
     Rect viewport{0, 0, 1, 1};
+    // Keep what it draws in a layer while it stays the same (same draw
+    // calls two frames running) and copy that instead of drawing it again;
+    // for a costly still backdrop. Only a camera that clears its viewport
+    // (SolidColor) and only on the software renderer; the pixels are the same.
+    bool cacheWhenStill = false;
 
     // z of the result is 0.
     Vec3 ScreenToWorldPoint(Vec2 screenPixels) const;

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -46,6 +47,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
     std::unique_ptr<RenderDevice> d(new RenderDevice());
     d->renderer_ = r;
     d->window_ = window;
+    SDL_RendererInfo info{};
+    d->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     d->Resize(0, 0);
     return d;
@@ -96,6 +99,7 @@ void RenderDevice::Resize(int width, int height) {
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = r;
     surface_ = s;
+    software_ = true;
     width_ = width;
     height_ = height;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -228,6 +232,7 @@ void RenderDevice::OnTextureDestroyed(Texture* texture, void* gpuHandle) {
 }
 
 void RenderDevice::DropAllTextures() {
+    DropLayers();
     for (Texture* t : textures_) {
         if (Texture::GpuCopy* g = t->FindGpuCopy(this)) SDL_DestroyTexture(static_cast<SDL_Texture*>(g->handle));
         t->DropGpuCopy(this);
@@ -311,6 +316,101 @@ void RenderDevice::FillRects(const int* xywh, int count, Color32 c) {
     SDL_RenderFillRects(renderer_, reinterpret_cast<const SDL_Rect*>(xywh), count);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ++counters_.geometryCalls;
+}
+
+bool RenderDevice::CanUseLayers() const {
+    return software_ && !layersFailed_ && renderer_ && SDL_RenderTargetSupported(renderer_);
+}
+
+RenderDevice::Layer* RenderDevice::FindLayer(uint64_t key) {
+    for (auto& [k, layer] : layers_)
+        if (k == key) return &layer;
+    return nullptr;
+}
+
+const RenderDevice::Layer* RenderDevice::FindLayer(uint64_t key) const {
+    return const_cast<RenderDevice*>(this)->FindLayer(key);
+}
+
+uint64_t RenderDevice::LayerContent(uint64_t key) const {
+    const Layer* layer = FindLayer(key);
+    // A layer of another output size holds nothing the screen can use.
+    return layer && layer->width == width_ && layer->height == height_ ? layer->content : 0;
+}
+
+bool RenderDevice::LayerStill(uint64_t key, uint64_t content) {
+    Layer* layer = FindLayer(key);
+    if (!layer) layer = &layers_.emplace_back(key, Layer{}).second;
+    const bool still = layer->lastStraight == content;
+    layer->lastStraight = content;
+    return still;
+}
+
+bool RenderDevice::BeginLayer(uint64_t key) {
+    if (fingerprinting_ || !CanUseLayers() || width_ <= 0 || height_ <= 0) return false;
+    Layer* layer = FindLayer(key);
+    if (!layer) layer = &layers_.emplace_back(key, Layer{}).second;
+    if (layer->texture && (layer->width != width_ || layer->height != height_)) {
+        SDL_DestroyTexture(layer->texture);
+        layer->texture = nullptr;
+    }
+    layer->content = 0;
+    if (!layer->texture) {
+        layer->texture = SDL_CreateTexture(renderer_, kGpuFormat, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!layer->texture) {
+            // Once: the frame is drawn straight from now on.
+            layersFailed_ = true;
+            Log::Error(std::string("RenderDevice: cannot make a layer: ") + SDL_GetError());
+            return false;
+        }
+        layer->width = width_;
+        layer->height = height_;
+        SDL_SetTextureBlendMode(layer->texture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, layer->texture) != 0) {
+        layersFailed_ = true;
+        Log::Error(std::string("RenderDevice: cannot draw into a layer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void RenderDevice::EndLayer(uint64_t key, uint64_t content) {
+    if (fingerprinting_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (Layer* layer = FindLayer(key)) layer->content = content;
+}
+
+void RenderDevice::DrawLayer(uint64_t key, const int rect[4]) {
+    if (fingerprinting_) {
+        const int op[5] = {7, rect[0], rect[1], rect[2], rect[3]};
+        Mix(op, sizeof op);
+        const uint64_t content = LayerContent(key);
+        Mix(&content, sizeof content);
+        return;
+    }
+    Layer* layer = FindLayer(key);
+    if (!layer || !layer->texture || rect[2] <= 0 || rect[3] <= 0) return;
+    const SDL_Rect r{rect[0], rect[1], rect[2], rect[3]};
+    SDL_RenderCopy(renderer_, layer->texture, &r, &r);
+    ++counters_.geometryCalls;
+}
+
+void RenderDevice::KeepLayers(const uint64_t* keys, size_t count) {
+    if (fingerprinting_) return;
+    for (size_t i = layers_.size(); i-- > 0;) {
+        if (std::find(keys, keys + count, layers_[i].first) != keys + count) continue;
+        if (layers_[i].second.texture) SDL_DestroyTexture(layers_[i].second.texture);
+        layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void RenderDevice::DropLayers() {
+    if (renderer_ && !layers_.empty()) SDL_SetRenderTarget(renderer_, nullptr);
+    for (auto& [key, layer] : layers_)
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
+    layers_.clear();
 }
 
 Image RenderDevice::ReadPixels() {

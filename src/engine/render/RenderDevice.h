@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/Image.h"
 #include "engine/assets/Texture.h"
@@ -72,6 +74,27 @@ public:
     // need not be drawn again.
     void BeginFingerprint() { fingerprinting_ = true; fingerprint_ = 0x9e3779b97f4a7c15ull; }
     uint64_t EndFingerprint() { fingerprinting_ = false; return fingerprint_; }
+    bool Fingerprinting() const { return fingerprinting_; }
+
+    // Layers: offscreen copies of the output, by key, each remembering the
+    // fingerprint of what was drawn into it, so a part of the frame that
+    // stays the same is drawn once and then copied. Only the software
+    // renderer has them (a GPU blends sprites for nothing); the pixels are
+    // the ones drawing straight to the screen gives.
+    bool CanUseLayers() const;
+    // The fingerprint the layer holds (0: none).
+    uint64_t LayerContent(uint64_t key) const;
+    // Notes a frame of the key drawn straight; true when it was the same as
+    // the one before (the part stands still: worth a layer).
+    bool LayerStill(uint64_t key, uint64_t content);
+    // Draws go to the layer (the output's size) until EndLayer; false when
+    // it cannot be made (draws stay on the screen).
+    bool BeginLayer(uint64_t key);
+    void EndLayer(uint64_t key, uint64_t content);
+    // Copies a rect of the layer onto the same rect of the screen, unblended.
+    void DrawLayer(uint64_t key, const int rect[4]);
+    // Drops every layer whose key is not in keys.
+    void KeepLayers(const uint64_t* keys, size_t count);
 
     // The current contents (finishes pending drawing), row 0 at the top.
     Image ReadPixels();
@@ -95,6 +118,18 @@ public:
 private:
     RenderDevice() = default;
     void DropAllTextures();
+    void DropLayers();
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t content = 0;
+        uint64_t lastStraight = 0;
+    };
+    std::vector<std::pair<uint64_t, Layer>> layers_;
+    Layer* FindLayer(uint64_t key);
+    const Layer* FindLayer(uint64_t key) const;
+    bool software_ = false;
+    bool layersFailed_ = false;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;

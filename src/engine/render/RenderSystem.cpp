@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -117,12 +118,82 @@ void RenderSystem::RemoveOverlay(int id) {
                     overlays_.end());
 }
 
+void RenderSystem::DrawCamera(RenderDevice& device, Camera& cam, Rect px, bool whole) {
+    device.SetClip(whole ? nullptr : &px);
+    if (cam.clearFlags == ClearFlags::SolidColor) {
+        Color bg = cam.backgroundColor;
+        bg.a = 1;
+        if (whole)
+            device.Clear(bg);
+        else
+            device.FillRect(px, bg);
+    }
+    Rect view = cam.WorldViewRect();
+    DrawContext ctx(device, *this, cam, cam.WorldToScreenMatrix(), cam.PixelsPerUnit(), view, stats_, batch_);
+    const uint32_t mask = cam.cullingMask;
+    const size_t n = renderers_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Renderer* r = renderers_[i];
+        if (!r) continue;
+        int layer = r->gameObject()->layer;
+        if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) continue;
+        Rect bounds = r->WorldBounds();
+        if (bounds.w <= 0 || bounds.h <= 0) continue;  // nothing to draw
+        if (!bounds.Overlaps(view)) {
+            ++stats_.renderersCulled;
+            continue;
+        }
+        r->Draw(ctx);
+        r->lastDrawnFrame_ = Time::frameCount;
+        ++stats_.renderersDrawn;
+    }
+    ctx.Flush();
+}
+
+bool RenderSystem::DrawCameraCached(RenderDevice& device, Camera& cam, Rect px, bool whole) {
+    // Only a camera that clears its viewport owns every pixel of it, so a
+    // plain copy of its layer is what drawing it gives.
+    if (!cam.cacheWhenStill || cam.clearFlags != ClearFlags::SolidColor || device.Fingerprinting() ||
+        !device.CanUseLayers())
+        return false;
+    const uint64_t key = cam.sequence_;
+    layersUsed_.push_back(key);
+    const RenderStats before = stats_;
+    device.BeginFingerprint();
+    DrawCamera(device, cam, px, whole);
+    uint64_t f = device.EndFingerprint();
+    if (f == 0) f = 1;  // 0 is an empty layer
+    const int x0 = static_cast<int>(std::lround(px.x)), y0 = static_cast<int>(std::lround(px.y));
+    const int rect[4] = {x0, y0, static_cast<int>(std::lround(px.x + px.w)) - x0,
+                         static_cast<int>(std::lround(px.y + px.h)) - y0};
+    if (device.LayerContent(key) == f) {
+        // The counts of the fingerprint run stand: those renderers are in the copy.
+        stats_.drawCalls = before.drawCalls + 1;
+        device.SetClip(nullptr);
+        device.DrawLayer(key, rect);
+        return true;
+    }
+    stats_ = before;
+    const bool still = device.LayerStill(key, f);
+    // While it changes every frame (a fade, a pan) it is drawn straight: a
+    // layer would cost a copy more and be thrown away.
+    if (!still || !device.BeginLayer(key)) return false;
+    DrawCamera(device, cam, px, whole);
+    device.EndLayer(key, f);
+    ++stats_.drawCalls;
+    device.SetClip(nullptr);
+    device.DrawLayer(key, rect);
+    return true;
+}
+
 void RenderSystem::Render(RenderDevice& device) {
     stats_ = {};
     screenSize_ = {static_cast<float>(device.Width()), static_cast<float>(device.Height())};
     SortRenderers();
     SortCameras();
     const Rect full{0, 0, screenSize_.x, screenSize_.y};
+    const bool fingerprinting = device.Fingerprinting();
+    if (!fingerprinting) layersUsed_.clear();
 
     // A copy: a renderer's Draw may not change the lists, but be safe.
     std::vector<Camera*> cams = cameras_;
@@ -131,37 +202,10 @@ void RenderSystem::Render(RenderDevice& device) {
         Rect px = cam->PixelRect();
         if (px.w <= 0 || px.h <= 0 || cam->orthographicSize <= 0) continue;
         ++stats_.cameras;
-        bool whole = px == full;
-        device.SetClip(whole ? nullptr : &px);
-        if (cam->clearFlags == ClearFlags::SolidColor) {
-            Color bg = cam->backgroundColor;
-            bg.a = 1;
-            if (whole)
-                device.Clear(bg);
-            else
-                device.FillRect(px, bg);
-        }
-        Rect view = cam->WorldViewRect();
-        DrawContext ctx(device, *this, *cam, cam->WorldToScreenMatrix(), cam->PixelsPerUnit(), view, stats_, batch_);
-        const uint32_t mask = cam->cullingMask;
-        const size_t n = renderers_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Renderer* r = renderers_[i];
-            if (!r) continue;
-            int layer = r->gameObject()->layer;
-            if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) continue;
-            Rect bounds = r->WorldBounds();
-            if (bounds.w <= 0 || bounds.h <= 0) continue;  // nothing to draw
-            if (!bounds.Overlaps(view)) {
-                ++stats_.renderersCulled;
-                continue;
-            }
-            r->Draw(ctx);
-            r->lastDrawnFrame_ = Time::frameCount;
-            ++stats_.renderersDrawn;
-        }
-        ctx.Flush();
+        const bool whole = px == full;
+        if (!DrawCameraCached(device, *cam, px, whole)) DrawCamera(device, *cam, px, whole);
     }
+    if (!fingerprinting) device.KeepLayers(layersUsed_.data(), layersUsed_.size());
     device.SetClip(nullptr);
 
     // Overlays may add or remove overlays while drawing: go by id and skip

@@ -56,6 +56,9 @@ public:
 private:
     void SortRenderers();
     void SortCameras();
+    void DrawCamera(RenderDevice& device, Camera& cam, Rect px, bool whole);
+    // Draws a cacheWhenStill camera through its layer; false when it must be drawn straight.
+    bool DrawCameraCached(RenderDevice& device, Camera& cam, Rect px, bool whole);
 
     std::vector<Camera*> cameras_;
     bool camerasSorted_ = true;
@@ -73,6 +76,7 @@ private:
     Vec2 screenSize_{720, 1280};
     RenderStats stats_;
     QuadBatch batch_;
+    std::vector<uint64_t> layersUsed_;  // layer keys (camera sequences) of this render
 };
 
 }  // namespace engine
