@@ -60,7 +60,9 @@ protected:
             const engine::Image shown = Frame();
             const int calls = System().Stats().drawCalls;
             ASSERT_TRUE(shown == Straight()) << when << ", frame " << i;
-            if (i >= 2) EXPECT_EQ(calls, 2) << when << ": still frames copy the layer (one call) over the stripe";
+            if (i >= 2) {
+                EXPECT_EQ(calls, 2) << when << ": still frames copy the layer (one call) over the stripe";
+            }
         }
     }
 
