@@ -34,6 +34,7 @@
 #include "feedback/Sound.h"
 #include "framework/CUtils.h"
 #include "framework/Timer.h"
+#include "game/BackKey.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
 #include "map/ProgressImageSlider.h"
@@ -829,7 +830,8 @@ void Board::TrackTouch(Tile* tile) {
 void Board::Update() {
     for (Tile* t : touchedTiles_) t->CheckTouchCancel();
     std::erase_if(touchedTiles_, [](Tile* t) { return !t->isTouch; });
-    if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance)
+    // A window over the board closes first, as on the home screen.
+    if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance && !back_key::CloseTopWindow())
         GameController::instance->OnMainBackClick(true);
     if (boardTexture && boardCam) {
         Color32 bg = Color32::From(boardCam->backgroundColor);
