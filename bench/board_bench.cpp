@@ -46,6 +46,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kSide = 100;
+// The per-tile figures swing with what else the machine runs: they are run
+// this many times and reported as the median.
+constexpr int kRepeats = 5;
 constexpr int kColours = 24;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
@@ -113,7 +116,7 @@ BENCHMARK(BM_board_load_100x100_ms)->Unit(benchmark::kMillisecond)->UseManualTim
 
 const Picture& Picture200();
 void BM_board_load_200x200_ms(benchmark::State& state) { LoadWarm(state, Picture200()); }
-BENCHMARK(BM_board_load_200x200_ms)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_board_load_200x200_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(kRepeats);
 
 void BM_board_load_100x100_cold_ms(benchmark::State& state) {
     for (auto _ : state) {
@@ -163,7 +166,7 @@ void PaintTiles(benchmark::State& state, const Picture& picture) {
 }
 
 void BM_paint_tile_us(benchmark::State& state) { PaintTiles(state, BigPicture()); }
-BENCHMARK(BM_paint_tile_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000);
+BENCHMARK(BM_paint_tile_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000)->Repetitions(kRepeats);
 
 const Picture& Picture200() {
     static const Picture p = MakeFullPicture(200, kColours);
@@ -171,7 +174,7 @@ const Picture& Picture200() {
 }
 
 void BM_paint_tile_200x200_us(benchmark::State& state) { PaintTiles(state, Picture200()); }
-BENCHMARK(BM_paint_tile_200x200_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60000);
+BENCHMARK(BM_paint_tile_200x200_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60000)->Repetitions(kRepeats);
 
 void BM_paint_tile_32x32_us(benchmark::State& state) {
     static const Picture small = MakeFullPicture(32, kColours);

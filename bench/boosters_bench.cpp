@@ -95,7 +95,8 @@ void BM_bucket_10k_cpu(benchmark::State& state) {
     state.counters["frames"] = frames;
     state.counters["tiles"] = 10000;
 }
-BENCHMARK(BM_bucket_10k_cpu)->Unit(benchmark::kMillisecond)->Iterations(10);
+// Run five times, reported as the median (it swings with the machine's load).
+BENCHMARK(BM_bucket_10k_cpu)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
 
 void BM_bomb_select_100x100(benchmark::State& state) {
     Scene s;

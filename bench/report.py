@@ -35,8 +35,16 @@ def machine():
 def main(src, dst):
     data = json.load(open(src))
     rows = []
-    for b in data.get("benchmarks", []):
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "mean":
+    benchmarks = data.get("benchmarks", [])
+    # A figure run several times (the per-tile ones swing with the machine)
+    # reports its median; the others their single run.
+    repeated = {b["run_name"] for b in benchmarks
+                if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median"}
+    for b in benchmarks:
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") != "median":
+                continue
+        elif b.get("run_name") in repeated:
             continue
         name = b["name"].split("/")[0]
         if name.startswith("BM_"):
