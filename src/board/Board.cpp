@@ -34,7 +34,6 @@
 #include "feedback/Sound.h"
 #include "framework/CUtils.h"
 #include "framework/Timer.h"
-#include "game/BackKey.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
 #include "map/ProgressImageSlider.h"
@@ -830,8 +829,7 @@ void Board::TrackTouch(Tile* tile) {
 void Board::Update() {
     for (Tile* t : touchedTiles_) t->CheckTouchCancel();
     std::erase_if(touchedTiles_, [](Tile* t) { return !t->isTouch; });
-    // A window over the board closes first, as on the home screen.
-    if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance && !back_key::CloseTopWindow())
+    if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance)
         GameController::instance->OnMainBackClick(true);
     if (boardTexture && boardCam) {
         Color32 bg = Color32::From(boardCam->backgroundColor);

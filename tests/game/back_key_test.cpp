@@ -8,7 +8,6 @@
 #include "GameSceneFixture.h"
 #include "economy/DailyController.h"
 #include "economy/DailyWindow.h"
-#include "economy/RewardWindow.h"
 #include "export/KeepWindow.h"
 #include "feedback/SettingsWindow.h"
 #include "engine/ui/Canvas.h"
@@ -81,22 +80,4 @@ TEST_F(GameSceneTest, BackKeyClosesTheTopWindowFirstAndQuitsOnlyWithNoneOpen) {
     ASSERT_TRUE(saved.Open(dataDir + "/prefs.sqlite"));
     EXPECT_EQ(saved.GetInt("Gold", 0), 777);
     Start();  // for the fixture's own stop
-}
-
-TEST_F(GameSceneTest, BackKeyOnThePaintingScreenClosesItsWindowBeforeLeaving) {
-    OpenPicture(1);
-    ASSERT_TRUE(Shown("canvasMain"));
-    auto* rewards = RewardWindow::Instance();
-    ASSERT_TRUE(rewards);
-    rewards->OpenWindow(TypeBooster::Bucket);
-    Run("wait 0.5\n");
-    ASSERT_TRUE(Up(rewards->background));
-
-    Run("key escape\nwait 0.5\n");
-    EXPECT_FALSE(Up(rewards->background));
-    EXPECT_TRUE(Shown("canvasMain")) << "the picture stays open under the closed window";
-
-    Run("key escape\nwait 0.5\n");
-    EXPECT_FALSE(Shown("canvasMain"));
-    EXPECT_TRUE(Shown("canvasHome"));
 }
