@@ -65,6 +65,7 @@ GameObject::~GameObject() {
     // Children and components are torn down by the world before this runs.
     children_.clear();
     components_.clear();
+    soleComponent_ = nullptr;
     HandleTable::Unregister(id_);
 }
 
@@ -86,6 +87,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    NoteComponents();
     world_->ComponentAdded(raw);
 }
 
@@ -206,7 +208,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             }
         }
     }
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->RefreshLive();
+    if (soleComponent_)
+        soleComponent_->RefreshLive();
+    else
+        for (size_t i = 0; i < components_.size(); ++i) components_[i]->RefreshLive();
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
 }
 

@@ -107,7 +107,9 @@ public:
         __builtin_prefetch(&activeInHierarchy_);
     }
     // Asks for the component list SetActive walks (once the object is in).
-    void PrefetchComponents() const { __builtin_prefetch(components_.data()); }
+    void PrefetchComponents() const {
+        if (!soleComponent_) __builtin_prefetch(components_.data());
+    }
     bool SurvivesSceneLoad() const { return dontDestroyOnLoad_; }
 
 private:
@@ -132,6 +134,10 @@ private:
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
     bool dontDestroyOnLoad_ = false;
+    // The only component when there is exactly one (a board tile): hiding
+    // such an object then skips reading the component list.
+    Component* soleComponent_ = nullptr;
+    void NoteComponents() { soleComponent_ = components_.size() == 1 ? components_.front().get() : nullptr; }
     ObjectId id_;
     Transform transform_;
     std::string name_;

@@ -282,8 +282,9 @@ void World::DestroyComponentNow(Component* c) {
         StopRoutines(c);
         if (wasAwake) c->OnDestroy();
     }
-    auto& list = c->gameObject()->components_;
-    std::erase_if(list, [c](auto& p) { return p.get() == c; });
+    GameObject* owner = c->gameObject();
+    std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
+    owner->NoteComponents();
 }
 
 void World::FlushDestroys() {
