@@ -105,6 +105,7 @@ void Board::ClearState() {
     beingHighlights.Clear();
     highlightQuadTiles_.clear();
     for (auto& list : tilesByNumber_) list.clear();
+    for (auto& list : indicesByNumber_) list.clear();
     errorTiles.clear();
     tileStatus.clear();
     paintOrder.clear();
@@ -228,8 +229,12 @@ void Board::LoadUncompleteGame() {
 
             const int number = numbering.NumberOf(p);
             tile->number = number;
-            if (tilesByNumber_.size() <= static_cast<size_t>(number)) tilesByNumber_.resize(static_cast<size_t>(number) + 1);
+            if (tilesByNumber_.size() <= static_cast<size_t>(number)) {
+                tilesByNumber_.resize(static_cast<size_t>(number) + 1);
+                indicesByNumber_.resize(static_cast<size_t>(number) + 1);
+            }
             tilesByNumber_[static_cast<size_t>(number)].push_back(tile);
+            indicesByNumber_[static_cast<size_t>(number)].push_back(index);
             if (!painted) AddUnpaintedTile(tile);
 
             // Numbers appear in order, so the record of number k is at k - 1.
@@ -494,6 +499,7 @@ void Board::ResetVariables() {
 void Board::UnloadTiles() {
     touchedTiles_.clear();
     for (auto& list : tilesByNumber_) list.clear();
+    for (auto& list : indicesByNumber_) list.clear();
     for (Tile* tile : tiles) {
         tile->ResetVariables();
         if (tilePooler) tilePooler->FreeTile(tile);
@@ -732,8 +738,10 @@ void Board::UnHighlight(Tile* tile) {
     const auto q = static_cast<size_t>(quad);
     if (q != last) {
         Tile* moved = highlightQuadTiles_[last];
-        std::copy_n(mesh.vertices.begin() + static_cast<long>(last * 4), 4, mesh.vertices.begin() + static_cast<long>(q * 4));
-        std::copy_n(mesh.colors.begin() + static_cast<long>(last * 4), 4, mesh.colors.begin() + static_cast<long>(q * 4));
+        for (size_t k = 0; k < 4; ++k) {
+            mesh.vertices[q * 4 + k] = mesh.vertices[last * 4 + k];
+            mesh.colors[q * 4 + k] = mesh.colors[last * 4 + k];
+        }
         highlightQuadTiles_[q] = moved;
         moved->highlightQuad = quad;
     }

@@ -221,6 +221,9 @@ private:
     // Tiles of each number in load order (index: number), so highlighting a
     // number looks at its own tiles only.
     std::vector<std::vector<Tile*>> tilesByNumber_;
+    // Their indices, side by side: whether each is painted is read from
+    // tileStatus without visiting the scattered tiles.
+    std::vector<std::vector<int>> indicesByNumber_;
     // Tile of each highlight quad (quads are swapped out when unhighlighted).
     std::vector<Tile*> highlightQuadTiles_;
     std::vector<Tile*> touchedTiles_;

@@ -45,10 +45,14 @@ engine::Routine Board::CoBucket(Tile* tile) {
     paintBucketTiles.clear();
     const int number = tile->number;
     if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size()) {
+        // Unpainted by the status list (in tile order, compact), so the
+        // scattered tiles are visited only when they are painted.
         const std::vector<Tile*>& list = tilesByNumber_[static_cast<size_t>(number)];
+        const std::vector<int>& indices = indicesByNumber_[static_cast<size_t>(number)];
         for (size_t i = 0; i < list.size(); ++i) {
-            if (i + kPaintAhead < list.size()) list[i + kPaintAhead]->PrefetchSelf();
-            if (notPaintedTiles.Contains(list[i])) paintBucketTiles.push_back(list[i]);
+            const auto index = static_cast<size_t>(indices[i]);
+            if (index < tileStatus.size() ? tileStatus[index] == 0 : notPaintedTiles.Contains(list[i]))
+                paintBucketTiles.push_back(list[i]);
         }
     }
     const int batch = BucketBatch(notPaintedTiles.Count());
