@@ -13,6 +13,8 @@
 //   board_load_200x200_ms, paint_tile_200x200_us, frame_board_40k_ms (and
 //   _raw_ms), save_progress_200x200_ms: the same on 200 x 200 (40 000 tiles)
 //   rss_board_200x200_mb        resident memory with the 200 x 200 picture open
+//   frame_board_numbers_40k_ms  a frame of the 200 x 200 picture zoomed in just
+//                               past where the numbers appear
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -30,6 +32,8 @@
 
 #include "board/Board.h"
 #include "board/Tile.h"
+#include "board/TileNumbers.h"
+#include "camera/CameraZoom.h"
 #include "engine/app/App.h"
 #include "engine/assets/Texture.h"
 #include "engine/render/Camera.h"
@@ -221,8 +225,9 @@ BENCHMARK(BM_zoom_numbers_on_10k_ms)->Unit(benchmark::kMillisecond)->UseManualTi
 void FrameBoard(benchmark::State& state, const Picture& picture) {
     GameScene s;
     s.Open(picture);
-    if (const char* shot = std::getenv("PR_BENCH_BOARD_SHOT")) s.app.SaveScreenshotNow(shot, nullptr);
     for (auto _ : state) s.app.Frame();
+    // What the timed frames drew.
+    if (const char* shot = std::getenv("PR_BENCH_BOARD_SHOT")) s.app.SaveScreenshotNow(shot, nullptr);
     const auto& st = s.app.GetWorld().System<engine::RenderSystem>().Stats();
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["renderers"] = st.renderersDrawn;
@@ -272,6 +277,23 @@ void BM_frame_board_40k_ms(benchmark::State& state) { FrameBoard(state, Picture2
 BENCHMARK(BM_frame_board_40k_ms)->Unit(benchmark::kMillisecond);
 void BM_frame_board_40k_raw_ms(benchmark::State& state) { FrameBoardRaw(state, Picture200()); }
 BENCHMARK(BM_frame_board_40k_raw_ms)->Unit(benchmark::kMillisecond);
+
+// The same 200 x 200 picture zoomed in just past where the numbers appear:
+// the most numbers a frame draws (two digits from 10 on).
+void BM_frame_board_numbers_40k_ms(benchmark::State& state) {
+    GameScene s;
+    s.Open(Picture200());
+    Board& b = *s.board();
+    if (b.cameraZoom) b.cameraZoom->SetEnabled(false);  // it would put its own size back
+    s.Cam()->orthographicSize = b.markedOrthographicSize * 0.98f;
+    s.Frames(2);
+    if (!b.NumbersShown()) state.SkipWithError("the numbers did not turn on");
+    for (auto _ : state) s.app.Frame();
+    if (const char* shot = std::getenv("PR_BENCH_NUMBERS_SHOT")) s.app.SaveScreenshotNow(shot, nullptr);
+    state.counters["glyphs"] = b.Numbers() ? b.Numbers()->LastQuadCount() : 0;
+    state.counters["draw_calls"] = s.app.GetWorld().System<engine::RenderSystem>().Stats().drawCalls;
+}
+BENCHMARK(BM_frame_board_numbers_40k_ms)->Unit(benchmark::kMillisecond);
 
 void SaveProgress(benchmark::State& state, const Picture& picture) {
     GameScene s;

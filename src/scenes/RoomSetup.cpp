@@ -52,6 +52,13 @@ public:
     std::vector<RectTransform*> contents;
     engine::Text* title = nullptr;
 
+    // The home screen hidden (a picture opened): the room camera goes with
+    // it, whatever the order of this frame's steps, so it never covers the
+    // board. Shown again, LateUpdate turns it back on with a room to show.
+    void OnDisable() override {
+        if (camera) camera->SetEnabled(false);
+    }
+
     void LateUpdate() override {
         auto* render = engine::RenderSystem::Current();
         if (!render || !camera || !frame) return;

@@ -227,3 +227,23 @@ TEST_F(GameSceneTest, CompletedCountReadsTheStatusOfEachPictureOfTheLevel) {
     Flow()->OpenRandomLevel();
     EXPECT_EQ(GameState::libraryItemName, "Room_1_3");
 }
+
+// The room behind the home screen is drawn by its own camera over the board
+// camera: it must be off once a picture is open, however the opening came
+// (a tap in the frame, or a call between frames such as an advert's reward).
+TEST_F(GameSceneTest, TheRoomCameraIsOffWhileAPictureIsPainted) {
+    engine::Camera* roomCam = Find("mapCam")->GetComponent<engine::Camera>();
+    ASSERT_TRUE(roomCam);
+    Frames(2);
+    ASSERT_TRUE(roomCam->Enabled()) << "the home screen shows the room";
+
+    OpenPicture(1);
+    EXPECT_FALSE(roomCam->Enabled());
+    Run("click canvasMain/TopBar/buttonBack\nwait 0.5\n");
+    EXPECT_TRUE(roomCam->Enabled());
+
+    Flow()->OnLibraryItemClicked(ItemNamed(Flow(), "1"));
+    Frames(3);
+    EXPECT_TRUE(Shown("canvasMain"));
+    EXPECT_FALSE(roomCam->Enabled());
+}
