@@ -47,7 +47,7 @@ public:
 // room and shows the current level's name in the header.
 class RoomView : public engine::Component {
 public:
-    engine::Camera* camera = nullptr;
+    engine::Ref<engine::Camera> camera;
     RectTransform* frame = nullptr;
     std::vector<RectTransform*> contents;
     engine::Text* title = nullptr;
@@ -56,11 +56,12 @@ public:
     // it, whatever the order of this frame's steps, so it never covers the
     // board. Shown again, LateUpdate turns it back on with a room to show.
     void OnDisable() override {
-        if (camera) camera->SetEnabled(false);
+        if (engine::Camera* cam = camera.Get()) cam->SetEnabled(false);  // none at teardown
     }
 
     void LateUpdate() override {
         auto* render = engine::RenderSystem::Current();
+        engine::Camera* camera = this->camera.Get();
         if (!render || !camera || !frame) return;
         const Vec2 screen = render->ScreenSize();
         if (screen.x != screen_.x || screen.y != screen_.y) {
