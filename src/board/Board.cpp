@@ -710,7 +710,13 @@ void Board::Highlight(int number) {
         constexpr size_t kAhead = 8;
         const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n) list[i + 2 * kAhead]->PrefetchSelf();
+            if (i + 2 * kAhead < n) {
+                const Tile* ahead = list[i + 2 * kAhead];
+                ahead->PrefetchSelf();
+                // The mesh reads its highlight colours (past the painting fields).
+                __builtin_prefetch(&ahead->highlight1);
+                __builtin_prefetch(&ahead->highlight2);
+            }
             if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]->gameObject());
             Tile* t = list[i];
             if (t->isPainted || !notPaintedTiles.Contains(t)) continue;
@@ -725,8 +731,16 @@ void Board::Highlight(int number) {
 }
 
 void Board::WriteHighlightQuad(size_t quad, const Tile* tile) {
+    // Tiles share their template's colours: the colour is worked out again
+    // only when they or the zoom differ from the last quad's.
+    if (!(tile->highlight1 == lastHighlight1_ && tile->highlight2 == lastHighlight2_ && zoom == lastHighlightZoom_)) {
+        lastHighlight1_ = tile->highlight1;
+        lastHighlight2_ = tile->highlight2;
+        lastHighlightZoom_ = zoom;
+        lastHighlight_ = Color32::From(board_rules::HighlightColor(tile->highlight1, tile->highlight2, zoom));
+    }
     Color32* c = highlightMesh->colors.data() + quad * 4;
-    c[0] = c[1] = c[2] = c[3] = Color32::From(board_rules::HighlightColor(tile->highlight1, tile->highlight2, zoom));
+    c[0] = c[1] = c[2] = c[3] = lastHighlight_;
 }
 
 void Board::UnHighlight(Tile* tile) {

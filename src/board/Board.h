@@ -199,6 +199,9 @@ private:
     engine::GameObject* TileGroup(size_t index);
     void PlaceCamera(float cameraY);
     void WriteHighlightQuad(size_t quad, const Tile* tile);
+    engine::Color lastHighlight1_{-1, -1, -1, -1}, lastHighlight2_{-1, -1, -1, -1};
+    float lastHighlightZoom_ = -2;
+    engine::Color32 lastHighlight_{};
     void BuildBoardTexture();
     void BuildNumbersAndInput();
     // fromLoad: from what the load just read (the tiles themselves are
