@@ -27,6 +27,7 @@
 #include "feedback/MyButton.h"
 #include "game/GameController.h"
 #include "scenes/UiArt.h"
+#include "scenes/WindowKit.h"
 #include "services/sdk/RatePrompt.h"
 
 using engine::Color;
@@ -37,6 +38,9 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
+using window_kit::Canvas;
+using window_kit::Centred;
+
 constexpr Color kInk{0.23f, 0.18f, 0.36f, 1};
 constexpr Color kDim{0.08f, 0.05f, 0.14f, 0.62f};
 constexpr Color kShade{0.1f, 0.08f, 0.16f, 0.45f};
@@ -46,16 +50,6 @@ constexpr float kParkedAbove = 1500;
 
 std::shared_ptr<engine::AudioClip> Clip(const std::string& file) {
     return engine::AudioClip::Load(engine::App::AssetPath(file), false);
-}
-
-GameObject* Canvas(const std::string& name, int sortingOrder) {
-    auto* rt = RectTransform::Create(name, nullptr);
-    rt->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
-    return rt->gameObject();
-}
-
-RectTransform* Centred(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-    return ui_art::Rect(name, parent, kCentre, kCentre, kCentre, position, size);
 }
 
 RectTransform* Fill(const std::string& name, GameObject* parent, Vec2 position = {0, 0}) {

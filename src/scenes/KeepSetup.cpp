@@ -14,6 +14,7 @@
 #include "game/GameController.h"
 #include "game/GameState.h"
 #include "scenes/UiArt.h"
+#include "scenes/WindowKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -22,13 +23,11 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
+using window_kit::Centred;
+
 constexpr Color kInk{0.23f, 0.18f, 0.36f, 1};
 constexpr Color kDim{0.08f, 0.05f, 0.14f, 0.62f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
-
-engine::RectTransform* Centred(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-    return ui_art::Rect(name, parent, kCentre, kCentre, kCentre, position, size);
-}
 
 engine::Button* PushButton(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 position,
                            Vec2 size, const std::string& label, float fontSize) {

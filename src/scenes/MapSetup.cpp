@@ -19,6 +19,7 @@
 #include "map/MapController.h"
 #include "map/MapWindow.h"
 #include "scenes/UiArt.h"
+#include "scenes/WindowKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -26,6 +27,8 @@ using engine::Vec2;
 
 namespace scenes {
 namespace {
+
+using window_kit::Centred;
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Color kDim{0.08f, 0.05f, 0.14f, 0.62f};
@@ -71,10 +74,6 @@ MapArt ReadMap() {
     if (image.find("..") == std::string::npos)
         if (auto texture = engine::Texture::Load(engine::App::AssetPath(image))) art.sprite = engine::Sprite::Create(texture);
     return art;
-}
-
-engine::RectTransform* Centred(const std::string& name, GameObject* parent, Vec2 position, Vec2 size) {
-    return ui_art::Rect(name, parent, kCentre, kCentre, kCentre, position, size);
 }
 
 engine::Button* PushButton(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 position,
