@@ -17,23 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ShellResult {
-    int status = -1;
-    std::string output;
-};
-
-ShellResult Sh(const std::string& command) {
-    ShellResult r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-bool OnPath(const char* program) { return Sh(std::string("command -v ") + program).status == 0; }
 
 const char* kAppId = "org.pixelrooms.PixelRooms";
 
@@ -43,13 +26,13 @@ protected:
         root = fs::temp_directory_path() / ("pr_install_" + std::to_string(::getpid()));
         fs::remove_all(root);
         prefix = root / "prefix";
-        install = Sh("cmake --install " + std::string(PR_BINARY_DIR) + " --prefix " + prefix.string());
+        install = RunShell("cmake --install " + std::string(PR_BINARY_DIR) + " --prefix " + prefix.string());
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
     void SetUp() override { ASSERT_EQ(install.status, 0) << install.output; }
 
     static inline fs::path root, prefix;
-    static inline ShellResult install;
+    static inline GameRun install;
 };
 
 }  // namespace
@@ -77,11 +60,11 @@ TEST_F(Installed, FilesAreInTheStandardPlaces) {
 
 TEST_F(Installed, TheDesktopValidatorsAcceptTheEntryAndTheMetainfo) {
     if (!OnPath("desktop-file-validate") || !OnPath("appstreamcli")) GTEST_SKIP() << "desktop-file-utils or appstream missing";
-    ShellResult desktop =
-        Sh("desktop-file-validate " + (prefix / ("share/applications/" + std::string(kAppId) + ".desktop")).string());
+    GameRun desktop =
+        RunShell("desktop-file-validate " + (prefix / ("share/applications/" + std::string(kAppId) + ".desktop")).string());
     EXPECT_EQ(desktop.status, 0) << desktop.output;
     EXPECT_EQ(desktop.output, "");  // no warnings either
-    ShellResult meta = Sh("appstreamcli validate --no-net " +
+    GameRun meta = RunShell("appstreamcli validate --no-net " +
                           (prefix / ("share/metainfo/" + std::string(kAppId) + ".metainfo.xml")).string());
     EXPECT_EQ(meta.status, 0) << meta.output;
 }
@@ -92,7 +75,7 @@ TEST_F(Installed, TheInstalledGameRunsFromAnotherFolderAndKeepsDataUnderXdgDataH
     fs::create_directories(elsewhere);
     const std::string shot = (root / "installed.png").string();
     std::ofstream(root / "run.script") << "wait 1\nscreenshot " << shot << "\nquit\n";
-    ShellResult run = Sh("cd " + elsewhere.string() + " && XDG_DATA_HOME=" + xdg.string() +
+    GameRun run = RunShell("cd " + elsewhere.string() + " && XDG_DATA_HOME=" + xdg.string() +
                          " SDL_AUDIODRIVER=dummy " + (prefix / "bin/pixelrooms").string() +
                          " --headless --script " + (root / "run.script").string());
     ASSERT_EQ(run.status, 0) << run.output;

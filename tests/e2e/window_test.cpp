@@ -10,30 +10,11 @@
 #include <regex>
 
 #include "engine/assets/Image.h"
+#include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool OnPath(const char* program) {
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct ShellRun {
-    int status = -1;
-    std::string output;
-};
-
-ShellRun Shell(const std::string& command) {
-    ShellRun r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 // "window WxH" as the game reports it when the window opens.
 std::string OpenedSize(const std::string& output) {
@@ -54,7 +35,7 @@ protected:
 
     // Runs the game on a screen of that size for a few seconds; with
     // resizeTo, the window is resized as a player would once it shows.
-    ShellRun Game(const std::string& screen, const std::string& data, const std::string& shot = "",
+    GameRun Game(const std::string& screen, const std::string& data, const std::string& shot = "",
              const std::string& resizeTo = "") {
         const std::string script = (dir / "run.script").string();
         std::ofstream(script) << "wait 2.5\n" << (shot.empty() ? "" : "screenshot " + shot + "\n") << "quit\n";
@@ -63,7 +44,7 @@ protected:
             inner += " & pid=\\$!; wid=\\$(xdotool search --sync --name 'Pixel Rooms' | head -1); sleep 0.3; "
                      "xdotool windowsize \\$wid " + resizeTo + "; xprop -id \\$wid WM_CLASS; wait \\$pid";
         // The display libraries keep a few allocations to the end of the process.
-        return Shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 " +
+        return RunShell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 " +
                      screen + "x24' sh -c \"" + inner + "\"");
     }
     std::string Remembered(const std::string& data) {
@@ -81,7 +62,7 @@ TEST_F(WindowRun, OpensFittedFollowsAResizeAndComesBackAtThatSize) {
     const std::string data = (dir / "data").string();
     const std::string shot = (dir / "resized.png").string();
 
-    ShellRun first = Game("1920x1080", data, shot, "500 800");
+    GameRun first = Game("1920x1080", data, shot, "500 800");
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(OpenedSize(first.output), "546x972");  // nine tenths of the height, portrait
     // The name the desktop matches to the menu entry (and its icon).
@@ -94,12 +75,12 @@ TEST_F(WindowRun, OpensFittedFollowsAResizeAndComesBackAtThatSize) {
     EXPECT_EQ(img.image.Height(), 800);
     EXPECT_TRUE(Remembered(data).ends_with(" 500 800 0")) << Remembered(data);
 
-    ShellRun second = Game("1920x1080", data);
+    GameRun second = Game("1920x1080", data);
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(OpenedSize(second.output), "500x800");
 
     // On a smaller screen the remembered window shrinks to fit, in proportion.
-    ShellRun small = Game("1280x720", data);
+    GameRun small = Game("1280x720", data);
     ASSERT_EQ(small.status, 0) << small.output;
     EXPECT_EQ(OpenedSize(small.output), "450x720");
 }
@@ -107,7 +88,7 @@ TEST_F(WindowRun, OpensFittedFollowsAResizeAndComesBackAtThatSize) {
 TEST_F(WindowRun, ASmallScreenGetsASmallerWindowFullscreenIsNotRememberedNorAGivenSize) {
     const std::string data = (dir / "data").string();
     const std::string shot = (dir / "small.png").string();
-    ShellRun r = Game("1280x720", data, shot);
+    GameRun r = Game("1280x720", data, shot);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(OpenedSize(r.output), "364x648");
     engine::ImageResult img = engine::LoadImageFile(shot);
@@ -121,7 +102,7 @@ TEST_F(WindowRun, ASmallScreenGetsASmallerWindowFullscreenIsNotRememberedNorAGiv
     std::ofstream(script) << "wait 1\nkey f11\nwait 1\nscreenshot " << full << "\nquit\n";
     const std::string xvfb = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 "
                              "1280x720x24' " + std::string(PR_GAME_EXE) + " --data-dir " + data + " --script " + script;
-    ShellRun fullscreen = Shell(xvfb);
+    GameRun fullscreen = RunShell(xvfb);
     ASSERT_EQ(fullscreen.status, 0) << fullscreen.output;
     engine::ImageResult fullImg = engine::LoadImageFile(full);
     ASSERT_TRUE(fullImg.ok) << fullImg.error;
@@ -131,7 +112,7 @@ TEST_F(WindowRun, ASmallScreenGetsASmallerWindowFullscreenIsNotRememberedNorAGiv
 
     fs::remove(data + "/window.txt");
     std::ofstream(script) << "wait 0.5\nquit\n";
-    ShellRun given = Shell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 "
+    GameRun given = RunShell("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 xvfb-run -a -s '-screen 0 "
                       "1280x720x24' " + std::string(PR_GAME_EXE) + " --size 400x600 --data-dir " + data +
                       " --script " + script);
     ASSERT_EQ(given.status, 0) << given.output;

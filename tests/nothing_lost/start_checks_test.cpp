@@ -35,15 +35,7 @@ protected:
     std::string Quit() { return "--script " + Write("quit.script", "wait 0.2\nquit\n"); }
     // A hung game is killed by timeout, and then fails the status check.
     GameRun RunWith(const std::string& env, const std::string& args) {
-        const std::string cmd = "env " + env + " timeout 120 " + std::string(PR_GAME_EXE) + " --headless " + args +
-                                " </dev/null 2>&1";
-        GameRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[4096];
-        for (size_t n; p && (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-        const int st = p ? pclose(p) : -1;
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
+        return RunShell("env " + env + " timeout 120 " + std::string(PR_GAME_EXE) + " --headless " + args + " </dev/null");
     }
     fs::path dir;
 };

@@ -1,5 +1,5 @@
-// Runs the real game binary with arguments and collects what it prints
-// (stdout and stderr together). For end-to-end tests of the game suites.
+// Runs the real game binary (or another command) with arguments and collects
+// what it prints (stdout and stderr together). For end-to-end tests.
 #pragma once
 #include <sys/wait.h>
 
@@ -11,10 +11,10 @@ struct GameRun {
     std::string output;
 };
 
-inline GameRun RunGameBinary(const std::string& args) {
+// Runs a shell command and collects what it prints (stdout and stderr together).
+inline GameRun RunShell(const std::string& command) {
     GameRun r;
-    const std::string cmd = std::string(PR_GAME_EXE) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
@@ -22,3 +22,8 @@ inline GameRun RunGameBinary(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+inline GameRun RunGameBinary(const std::string& args) { return RunShell(std::string(PR_GAME_EXE) + " " + args); }
+
+// The program can be found on PATH.
+inline bool OnPath(const std::string& program) { return RunShell("command -v " + program).status == 0; }
