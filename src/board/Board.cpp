@@ -225,7 +225,7 @@ void Board::LoadUncompleteGame() {
             tile->index = index;
             tiles.push_back(tile);
             loadTiles_.push_back({x, y, p, Color32::From(tile->gray), painted});
-            tileGrid_[static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y)] = tile;
+            tileGrid_[Cell(x, y)] = tile;
 
             const int number = numbering.NumberOf(p);
             tile->number = number;
@@ -245,7 +245,7 @@ void Board::LoadUncompleteGame() {
             else
                 ++d.NotPainted;
 
-            if (!painted) numberGrid_[static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y)] = number;
+            if (!painted) numberGrid_[Cell(x, y)] = number;
             ++index;
         }
     }
@@ -551,9 +551,7 @@ void Board::PaintTile(Tile* tile) {
 
     if (mainMesh) DoPaintTile(*mainMesh, tile->index, tile->color);
     if (coverMesh) DoPaintTile(*coverMesh, tile->index, Color::Clear());
-    if (const size_t cell = static_cast<size_t>(tile->x) * static_cast<size_t>(size) + static_cast<size_t>(tile->y);
-        cell < numberGrid_.size())
-        numberGrid_[cell] = 0;
+    if (const size_t cell = Cell(tile->x, tile->y); cell < numberGrid_.size()) numberGrid_[cell] = 0;
     if (boardTexture) {
         WriteTexel(tile, Color32::From(tile->color));
         boardTexture->Apply();
@@ -606,9 +604,7 @@ void Board::PrefetchTile(const Tile& tile) const {
     if (mainMesh && index * 4 < mainMesh->colors.size()) __builtin_prefetch(mainMesh->colors.data() + index * 4, 1);
     if (coverMesh && index * 4 < coverMesh->colors.size()) __builtin_prefetch(coverMesh->colors.data() + index * 4, 1);
     if (index < tileStatus.size()) __builtin_prefetch(tileStatus.data() + index, 1);
-    if (const size_t cell = static_cast<size_t>(tile.x) * static_cast<size_t>(size) + static_cast<size_t>(tile.y);
-        cell < numberGrid_.size())
-        __builtin_prefetch(numberGrid_.data() + cell, 1);
+    if (const size_t cell = Cell(tile.x, tile.y); cell < numberGrid_.size()) __builtin_prefetch(numberGrid_.data() + cell, 1);
     if (boardTexture && tile.x >= 0 && tile.y >= 0 && tile.x < size && tile.y < size)
         __builtin_prefetch(boardTexture->Pixels().Data() +
                                (static_cast<size_t>(size - 1 - tile.y) * static_cast<size_t>(size) + static_cast<size_t>(tile.x)) * 4,

@@ -175,12 +175,12 @@ public:
 
     // The tile at a pixel, or none (background, or no picture loaded).
     Tile* TileAt(int x, int y) const {
-        const size_t cell = static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y);
+        const size_t cell = Cell(x, y);
         return x >= 0 && y >= 0 && x < size && y < size && cell < tileGrid_.size() ? tileGrid_[cell] : nullptr;
     }
     // The number drawn on the tile at a pixel; 0 for none (no tile, or painted).
     int NumberAt(int x, int y) const {
-        const size_t cell = static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y);
+        const size_t cell = Cell(x, y);
         return x >= 0 && y >= 0 && x < size && y < size && cell < numberGrid_.size() ? numberGrid_[cell] : 0;
     }
     // Numbers are drawn on the unpainted tiles (zoomed in far enough).
@@ -204,6 +204,13 @@ private:
     engine::Color32 lastHighlight_{};
     void BuildBoardTexture();
     void BuildNumbersAndInput();
+    // Place of pixel (x, y) in the pixel grids (tileGrid_, numberGrid_, the bomb's stamps).
+    size_t Cell(int x, int y) const {
+        return static_cast<size_t>(x) * static_cast<size_t>(size) + static_cast<size_t>(y);
+    }
+    // A booster loop painting list[i] asks for what the tiles after it need,
+    // the tile first and what it points to once it is in.
+    static void PrefetchAhead(const std::vector<Tile*>& list, size_t i);
     // fromLoad: from what the load just read (the tiles themselves are
     // scattered in memory; a 200 x 200 load reads them once).
     void FillBoardTexture(bool fromLoad = false);

@@ -64,12 +64,8 @@ engine::Routine Board::CoBucket(Tile* tile) {
             co_await engine::Wait(0.002f);
             if (load != boosterLoad_) co_return;
         }
-        // The next tiles are known: their records are asked for ahead (the
-        // tile first, what it points to once it is in), so painting one does
-        // not wait for memory.
-        if (i + 2 * kPaintAhead < n) paintBucketTiles[i + 2 * kPaintAhead]->PrefetchSelf();
-        if (i + kPaintAhead < n) paintBucketTiles[i + kPaintAhead]->Prefetch();
-        if (i + 1 < n) paintBucketTiles[i + 1]->gameObject()->PrefetchComponents();
+        // The next tiles are known: painting one does not wait for memory.
+        PrefetchAhead(paintBucketTiles, i);
         paintBucketTiles[i]->Paint();
     }
     bucketRunning_ = false;
@@ -99,9 +95,7 @@ engine::Routine Board::CoBomb(Tile* tile) {
 
     int step = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (i + 2 * kPaintAhead < list.size()) list[i + 2 * kPaintAhead]->PrefetchSelf();
-        if (i + kPaintAhead < list.size()) list[i + kPaintAhead]->Prefetch();
-        if (i + 1 < list.size()) list[i + 1]->gameObject()->PrefetchComponents();
+        PrefetchAhead(list, i);
         list[i]->Paint();
         if (step == kBombTilesPerFrame - 1) {
             co_await engine::NextFrame();
@@ -117,6 +111,13 @@ engine::Routine Board::CoBomb(Tile* tile) {
         isTestBomb = false;
     }
     if (auto* b = BombController::Instance()) b->EndPaintWithBomb();
+}
+
+void Board::PrefetchAhead(const std::vector<Tile*>& list, size_t i) {
+    const size_t n = list.size();
+    if (i + 2 * kPaintAhead < n) list[i + 2 * kPaintAhead]->PrefetchSelf();
+    if (i + kPaintAhead < n) list[i + kPaintAhead]->Prefetch();
+    if (i + 1 < n) list[i + 1]->gameObject()->PrefetchComponents();
 }
 
 void Board::AddBombTiles(float x0, float y0) {
@@ -166,7 +167,7 @@ void Board::AddBombTiles(float x0, float y0) {
         const float fx = std::floor((wx - originX) / Tile::size);
         const float fy = std::floor((wy - originY) / Tile::size);
         if (fx < 0 || fy < 0 || fx >= static_cast<float>(size) || fy >= static_cast<float>(size)) return false;
-        *cell = static_cast<size_t>(fx) * static_cast<size_t>(size) + static_cast<size_t>(fy);
+        *cell = Cell(static_cast<int>(fx), static_cast<int>(fy));
         return true;
     };
 
@@ -200,7 +201,7 @@ void Board::BuildBombGrid() {
     bombStamp_ = 0;
     for (Tile* t : tiles)
         if (t->x >= 0 && t->y >= 0 && t->x < size && t->y < size)
-            tileGrid_[static_cast<size_t>(t->x) * static_cast<size_t>(size) + static_cast<size_t>(t->y)] = t;
+            tileGrid_[Cell(t->x, t->y)] = t;
 }
 
 void Board::PainAllTiles() {
