@@ -2,7 +2,8 @@
 // colours) unless named otherwise:
 //   board_load_100x100_ms       enable step with the tile pool warm
 //   board_load_100x100_cold_ms  the first load after the scene starts
-//   paint_tile_us               Tile.Paint through Board.PaintTile, one tile
+//   paint_tile_us               Tile.Paint through Board.PaintTile, per tile
+//                               (timed in batches of 32 tiles)
 //   paint_tile_32x32_us         the same on a 32 x 32 picture
 //   zoom_update_10k_ms          a zoom change with 10 000 unpainted tiles
 //   zoom_numbers_on_10k_ms      the zoom change that turns the numbers on
@@ -141,7 +142,12 @@ void BM_board_load_100x100_cold_ms(benchmark::State& state) {
 BENCHMARK(BM_board_load_100x100_cold_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Paints the picture tile by tile the way a player does, number after number;
-// reloads it (untimed) when it is nearly done.
+// reloads it (untimed) when it is nearly done. A timed stretch is a batch of
+// tiles, so the clock's own cost (tens of nanoseconds here) is not counted as
+// painting; the figure is the batch's time over its tiles. Each tile's
+// number is read just before its batch, as the player's tap reads it.
+constexpr int kPaintBatch = 32;
+
 void PaintTiles(benchmark::State& state, const Picture& picture) {
     GameScene s;
     s.Open(picture);
@@ -153,24 +159,32 @@ void PaintTiles(benchmark::State& state, const Picture& picture) {
         std::reverse(order.begin(), order.end());
     };
     prepare();
+    Tile* batch[kPaintBatch];
+    int numbers[kPaintBatch];
     for (auto _ : state) {
-        if (order.empty()) {
+        if (order.size() < kPaintBatch) {
             s.Leave();
             s.Open(picture);
             prepare();
         }
-        Tile* t = order.back();
-        order.pop_back();
-        GameState::selectedNumber = t->number;
+        for (int i = 0; i < kPaintBatch; ++i) {
+            batch[i] = order.back();
+            order.pop_back();
+            numbers[i] = batch[i]->number;
+        }
         const auto t0 = Clock::now();
-        t->Paint();
+        for (int i = 0; i < kPaintBatch; ++i) {
+            GameState::selectedNumber = numbers[i];
+            batch[i]->Paint();
+        }
         const auto t1 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t1));
+        state.SetIterationTime(Seconds(t0, t1) / kPaintBatch);
     }
+    state.counters["tiles_per_batch"] = kPaintBatch;
 }
 
 void BM_paint_tile_us(benchmark::State& state) { PaintTiles(state, BigPicture()); }
-BENCHMARK(BM_paint_tile_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000)->Repetitions(kRepeats);
+BENCHMARK(BM_paint_tile_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000 / kPaintBatch)->Repetitions(kRepeats);
 
 const Picture& Picture200() {
     static const Picture p = MakeFullPicture(200, kColours);
@@ -178,13 +192,13 @@ const Picture& Picture200() {
 }
 
 void BM_paint_tile_200x200_us(benchmark::State& state) { PaintTiles(state, Picture200()); }
-BENCHMARK(BM_paint_tile_200x200_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60000)->Repetitions(kRepeats);
+BENCHMARK(BM_paint_tile_200x200_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60000 / kPaintBatch)->Repetitions(kRepeats);
 
 void BM_paint_tile_32x32_us(benchmark::State& state) {
     static const Picture small = MakeFullPicture(32, kColours);
     PaintTiles(state, small);
 }
-BENCHMARK(BM_paint_tile_32x32_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000);
+BENCHMARK(BM_paint_tile_32x32_us)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30000 / kPaintBatch);
 
 void SetZoom(GameScene& s, float fraction) {
     Board& b = *s.board();

@@ -81,3 +81,38 @@ TEST(ParticleBurstTest, SameSeedSameBurst) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
 }
+
+// Emit only notes a burst: what it flies with is fixed at Emit, and a burst
+// cleared before the next step leaves nothing.
+TEST(ParticleBurstTest, ABurstFliesWithTheSettingsOfItsEmit) {
+    World w;
+    w.MakeCurrent();
+    auto* pb = GameObject::Create("B")->AddComponent<ParticleBurst>();
+    pb->playOnStart = false;
+    pb->count = 8;
+    pb->minSpeed = pb->maxSpeed = 1;
+    pb->minLifetime = pb->maxLifetime = 1;
+    pb->gravity = {0, 0};
+    pb->startSize = pb->endSize = 0;
+    pb->angleMin = pb->angleMax = 0;  // all fly along +x
+    pb->Emit({0, 0, 0});
+    EXPECT_TRUE(pb->IsPlaying());
+    EXPECT_EQ(pb->ParticleCount(), 8u);
+    pb->minSpeed = pb->maxSpeed = 10;
+    pb->count = 3;
+    pb->Emit({5, 0, 0});
+    EXPECT_EQ(pb->ParticleCount(), 11u);
+    EXPECT_NEAR(pb->WorldBounds().x, 0, 1e-5f) << "bounds take in both origins at once";
+    EXPECT_NEAR(pb->WorldBounds().w, 5, 1e-5f);
+    pb->Simulate(0.5f);
+    const Rect b = pb->WorldBounds();
+    EXPECT_NEAR(b.x, 0.5f, 0.01f) << "the first burst flies at 1";
+    EXPECT_NEAR(b.x + b.w, 10, 0.01f) << "the second at 10";
+
+    pb->Clear();
+    pb->Emit({0, 0, 0});
+    pb->Clear();
+    EXPECT_FALSE(pb->IsPlaying());
+    pb->Simulate(0.1f);
+    EXPECT_EQ(pb->ParticleCount(), 0u);
+}

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Handle.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -26,6 +27,10 @@ public:
     Component();
     virtual ~Component();
     Component(const Component&) = delete;
+    // Packed with the objects (see ObjectArena); a subclass's own size is
+    // passed, its virtual destructor finding this delete.
+    static void* operator new(std::size_t size) { return arena::AllocateObject(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { arena::FreeObject(p, size); }
     Component& operator=(const Component&) = delete;
 
     GameObject* gameObject() const { return gameObject_; }

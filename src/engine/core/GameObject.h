@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ObjectArena.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ public:
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     ~GameObject();
     GameObject(const GameObject&) = delete;
+    // Packed with the other objects and components (see ObjectArena).
+    static void* operator new(std::size_t size) { return arena::AllocateObject(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { arena::FreeObject(p, size); }
     GameObject& operator=(const GameObject&) = delete;
 
     const std::string& Name() const { return name_; }

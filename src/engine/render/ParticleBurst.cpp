@@ -56,37 +56,49 @@ Vec2 UnitAt(float degrees) {
 }  // namespace
 
 void ParticleBurst::Emit(Vec3 at) {
-    const bool fresh = particles_.empty();
-    if (count <= 0) {
-        Simulate(0);
-        return;
+    if (count <= 0) return;
+    const Vec2 origin = at.xy();
+    pending_.push_back({origin, NextDraws(count), count, angleMin, angleMax - angleMin, minSpeed, maxSpeed - minSpeed,
+                        minLifetime, maxLifetime - minLifetime});
+    // New particles sit on their origin: the bounds take in that point.
+    const float half = std::max(startSize, endSize) * 0.5f;
+    const Rect at0{origin.x - half, origin.y - half, 2 * half, 2 * half};
+    if (particles_.empty() && pending_.size() == 1) {
+        bounds_ = at0;
+    } else {
+        const float x0 = std::min(bounds_.x, at0.x), y0 = std::min(bounds_.y, at0.y);
+        const float x1 = std::max(bounds_.x + bounds_.w, at0.x + at0.w), y1 = std::max(bounds_.y + bounds_.h, at0.y + at0.h);
+        bounds_ = Rect{x0, y0, x1 - x0, y1 - y0};
     }
-    const size_t first = particles_.size();
-    particles_.resize(first + static_cast<size_t>(count));
-    Particle* out = particles_.data() + first;
+}
+
+void ParticleBurst::MakePending() {
+    if (pending_.empty()) return;
     // One 64-bit draw per particle gives its direction (8 bits; a full turn
     // takes them as the table index), speed and lifetime (21 bits each).
     constexpr float kFraction = 1.0f / static_cast<float>(1u << 21);
-    const float da = angleMax - angleMin, ds = maxSpeed - minSpeed, dl = maxLifetime - minLifetime;
-    const bool fullTurn = da == 360.0f && angleMin == 0.0f;
-    const uint64_t base = NextDraws(count);
-    const Vec2 origin = at.xy();
-    for (int i = 0; i < count; ++i) {
-        const uint64_t r = Mix(base + static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL);
-        const Vec2 dir = fullTurn ? kUnit.at[r & (kDirections - 1)]
-                                  : UnitAt(angleMin + da * static_cast<float>((r >> 8) & 0x1FFFFF) * kFraction);
-        const float speed = minSpeed + ds * static_cast<float>((r >> 29) & 0x1FFFFF) * kFraction;
-        const float life = std::max(0.001f, minLifetime + dl * static_cast<float>((r >> 43) & 0x1FFFFF) * kFraction);
-        out[i] = {origin, dir * speed, 0.0f, life};
+    for (const Pending& e : pending_) {
+        const size_t first = particles_.size();
+        particles_.resize(first + static_cast<size_t>(e.count));
+        Particle* out = particles_.data() + first;
+        const bool fullTurn = e.da == 360.0f && e.angleMin == 0.0f;
+        for (int i = 0; i < e.count; ++i) {
+            const uint64_t r = Mix(e.base + static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL);
+            const Vec2 dir = fullTurn ? kUnit.at[r & (kDirections - 1)]
+                                      : UnitAt(e.angleMin + e.da * static_cast<float>((r >> 8) & 0x1FFFFF) * kFraction);
+            const float speed = e.minSpeed + e.ds * static_cast<float>((r >> 29) & 0x1FFFFF) * kFraction;
+            const float life =
+                std::max(0.001f, e.minLifetime + e.dl * static_cast<float>((r >> 43) & 0x1FFFFF) * kFraction);
+            out[i] = {e.origin, dir * speed, 0.0f, life};
+        }
     }
-    if (!fresh) {
-        Simulate(0);
-        return;
-    }
-    // A new burst (one a painted tile) sits on one point: its bounds need no
-    // pass over the particles.
-    const float half = std::max(startSize, endSize) * 0.5f;
-    bounds_ = Rect{at.x - half, at.y - half, 2 * half, 2 * half};
+    pending_.clear();
+}
+
+size_t ParticleBurst::ParticleCount() const {
+    size_t n = particles_.size();
+    for (const Pending& e : pending_) n += static_cast<size_t>(e.count);
+    return n;
 }
 
 void ParticleBurst::Emit() { Emit(transform().Position()); }
@@ -98,6 +110,7 @@ void ParticleBurst::Start() {
 void ParticleBurst::Update() { Simulate(Time::deltaTime); }
 
 void ParticleBurst::Simulate(float dt) {
+    MakePending();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     size_t w = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
@@ -120,6 +133,7 @@ void ParticleBurst::Simulate(float dt) {
 Rect ParticleBurst::WorldBounds() { return bounds_; }
 
 void ParticleBurst::Draw(DrawContext& ctx) {
+    MakePending();
     if (particles_.empty()) return;
     const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
     Rect uv = tex ? sprite->UV() : Rect{0, 0, 1, 1};

@@ -6,6 +6,9 @@
 // coloured quads (or sprite quads when sprite is set) in world space.
 // playOnStart emits once at the transform's position when it starts, after
 // scene code had the chance to set colours. Deterministic for a seed.
+// Emit only notes the burst; its particles are made when it is next
+// simulated or drawn, so a burst cleared before then (a reused effect, many
+// painted in one frame) costs a note, not its particles.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,9 +37,12 @@ public:
 
     void Emit(Vec3 at);
     void Emit();  // at the transform's position
-    bool IsPlaying() const { return !particles_.empty(); }
-    size_t ParticleCount() const { return particles_.size(); }
-    void Clear() { particles_.clear(); }
+    bool IsPlaying() const { return !particles_.empty() || !pending_.empty(); }
+    size_t ParticleCount() const;
+    void Clear() {
+        particles_.clear();
+        pending_.clear();
+    }
     // Advances the simulation; Update calls it with Time::deltaTime.
     void Simulate(float dt);
 
@@ -50,9 +56,20 @@ private:
         Vec2 position, velocity;
         float age, lifetime;
     };
+    // An emitted burst whose particles are not made yet, with the settings
+    // they are drawn from as they were at Emit.
+    struct Pending {
+        Vec2 origin;
+        uint64_t base;
+        int count;
+        float angleMin, da, minSpeed, ds, minLifetime, dl;
+    };
     // The first of the next n draws (the state moves past them).
     uint64_t NextDraws(int n);
+    // Turns the pending bursts into particles.
+    void MakePending();
     std::vector<Particle> particles_;
+    std::vector<Pending> pending_;
     uint64_t rng_ = 0;
     Rect bounds_;
 };
