@@ -142,7 +142,7 @@ void BM_board_load_100x100_cold_ms(benchmark::State& state) {
 BENCHMARK(BM_board_load_100x100_cold_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // Paints the picture tile by tile the way a player does, number after number;
-// reloads it (untimed) when it is nearly done. A timed stretch is a batch of
+// reloads it unpainted (untimed) when it is nearly done. A timed stretch is a batch of
 // tiles, so the clock's own cost (tens of nanoseconds here) is not counted as
 // painting; the figure is the batch's time over its tiles. Each tile's
 // number is read just before its batch, as the player's tap reads it.
@@ -163,9 +163,14 @@ void PaintTiles(benchmark::State& state, const Picture& picture) {
     int numbers[kPaintBatch];
     for (auto _ : state) {
         if (order.size() < kPaintBatch) {
+            // Unpainted again: leaving saved the progress, which the next
+            // open would restore (and its paints would then do nothing).
             s.Leave();
+            s.board()->DeleteProgress();
             s.Open(picture);
             prepare();
+            if (s.board()->notPaintedTiles.Count() != s.board()->tiles.size())
+                state.SkipWithError("the picture did not open unpainted");
         }
         for (int i = 0; i < kPaintBatch; ++i) {
             batch[i] = order.back();

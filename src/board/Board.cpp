@@ -103,7 +103,9 @@ void Board::ClearState() {
     paintedTiles.clear();
     notPaintedTiles.Clear();
     beingHighlights.Clear();
+    for (const int index : highlightQuadIndex_) highlightQuadOf_[static_cast<size_t>(index)] = -1;
     highlightQuadTiles_.clear();
+    highlightQuadIndex_.clear();
     for (auto& list : tilesByNumber_) list.clear();
     for (auto& list : indicesByNumber_) list.clear();
     errorTiles.clear();
@@ -549,11 +551,12 @@ void Board::PaintTile(Tile* tile) {
             UpdateErrorMesh();
         }
 
-    if (mainMesh) DoPaintTile(*mainMesh, tile->index, tile->color);
-    if (coverMesh) DoPaintTile(*coverMesh, tile->index, Color::Clear());
+    const Color32 shown = Color32::From(tile->color);
+    if (mainMesh) DoPaintTile(*mainMesh, tile->index, shown);
+    if (coverMesh) DoPaintTile(*coverMesh, tile->index, Color32{0, 0, 0, 0});
     if (const size_t cell = Cell(tile->x, tile->y); cell < numberGrid_.size()) numberGrid_[cell] = 0;
     if (boardTexture) {
-        WriteTexel(tile, Color32::From(tile->color));
+        WriteTexel(tile, shown);
         boardTexture->Apply();
         boardRenderer->SetRinged(tile->x, tile->y, false);
     }
@@ -613,15 +616,18 @@ void Board::PrefetchTile(const Tile& tile) const {
     notPaintedTiles.PrefetchEntry(&tile);
     if (tile.highlightSlot >= 0) {
         beingHighlights.PrefetchEntry(&tile);
-        // Unhighlighting moves the last quad's tile into this one's place.
-        if (!highlightQuadTiles_.empty()) __builtin_prefetch(&highlightQuadTiles_.back()->highlightQuad, 1);
+        // Unhighlighting reads this tile's quad and moves the last one into it.
+        if (index < highlightQuadOf_.size()) __builtin_prefetch(highlightQuadOf_.data() + index, 1);
+        if (!highlightQuadIndex_.empty())
+            __builtin_prefetch(highlightQuadOf_.data() + static_cast<size_t>(highlightQuadIndex_.back()), 1);
     }
 }
 
-void Board::DoPaintTile(engine::Mesh& mesh, int index, Color color) {
+void Board::DoPaintTile(engine::Mesh& mesh, int index, Color color) { DoPaintTile(mesh, index, Color32::From(color)); }
+
+void Board::DoPaintTile(engine::Mesh& mesh, int index, Color32 c) {
     const auto first = static_cast<size_t>(index) * 4;
     if (first + 4 > mesh.colors.size()) return;
-    const Color32 c = Color32::From(color);
     Color32* v = mesh.colors.data() + first;
     v[0] = v[1] = v[2] = v[3] = c;
     mesh.MarkColorsDirty();
@@ -713,7 +719,7 @@ void Board::Highlight(int number) {
                 __builtin_prefetch(&ahead->highlight1);
                 __builtin_prefetch(&ahead->highlight2);
             }
-            if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]->gameObject());
+            if (i + kAhead < n) list[i + kAhead]->gameObject()->PrefetchTransform();
             Tile* t = list[i];
             if (t->isPainted || !notPaintedTiles.Contains(t)) continue;
             beingHighlights.PushBack(t);
@@ -740,38 +746,46 @@ void Board::WriteHighlightQuad(size_t quad, const Tile* tile) {
 }
 
 void Board::UnHighlight(Tile* tile) {
-    const int quad = tile->highlightQuad;
+    const auto index = static_cast<size_t>(tile->index);
+    const int quad = index < highlightQuadOf_.size() ? highlightQuadOf_[index] : -1;
     if (!beingHighlights.Remove(tile) || !highlightMesh || quad < 0) return;
     // Move the last quad into the hole: one quad changes, not the whole mesh.
     engine::Mesh& mesh = *highlightMesh;
     const size_t last = highlightQuadTiles_.size() - 1;
     const auto q = static_cast<size_t>(quad);
     if (q != last) {
-        Tile* moved = highlightQuadTiles_[last];
+        // The moved quad's tile is found by its index, not visited.
         for (size_t k = 0; k < 4; ++k) {
             mesh.vertices[q * 4 + k] = mesh.vertices[last * 4 + k];
             mesh.colors[q * 4 + k] = mesh.colors[last * 4 + k];
         }
-        highlightQuadTiles_[q] = moved;
-        moved->highlightQuad = quad;
+        highlightQuadTiles_[q] = highlightQuadTiles_[last];
+        highlightQuadIndex_[q] = highlightQuadIndex_[last];
+        highlightQuadOf_[static_cast<size_t>(highlightQuadIndex_[q])] = quad;
     }
     highlightQuadTiles_.pop_back();
+    highlightQuadIndex_.pop_back();
     mesh.vertices.resize(last * 4);
     mesh.colors.resize(last * 4);
     mesh.triangles.resize(last * 6);
-    tile->highlightQuad = -1;
+    highlightQuadOf_[index] = -1;
     mesh.MarkDirty();
 }
 
 void Board::UpdateHighlightMesh() {
-    for (Tile* t : highlightQuadTiles_) t->highlightQuad = -1;
+    for (const int index : highlightQuadIndex_) highlightQuadOf_[static_cast<size_t>(index)] = -1;
     highlightQuadTiles_.clear();
+    highlightQuadIndex_.clear();
     if (!highlightMesh) return;
+    if (highlightQuadOf_.size() < tiles.size()) highlightQuadOf_.resize(tiles.size(), -1);
     engine::Mesh& mesh = *highlightMesh;
     mesh.vertices.clear();
     beingHighlights.ForEach([&](Tile* t) {
-        t->highlightQuad = static_cast<int>(highlightQuadTiles_.size());
+        const auto index = static_cast<size_t>(t->index);
+        if (index >= highlightQuadOf_.size()) highlightQuadOf_.resize(index + 1, -1);
+        highlightQuadOf_[index] = static_cast<int>(highlightQuadTiles_.size());
         highlightQuadTiles_.push_back(t);
+        highlightQuadIndex_.push_back(t->index);
         board_rules::AppendQuad(mesh.vertices, t->x, t->y, 0.95f);
     });
     board_rules::BuildQuadTriangles(mesh.triangles, highlightQuadTiles_.size());

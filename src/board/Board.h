@@ -141,6 +141,7 @@ public:
     // Asks the cache for the tile's places in the meshes, texture and rings.
     void PrefetchTile(const Tile& tile) const;
     void DoPaintTile(engine::Mesh& mesh, int index, engine::Color color);
+    void DoPaintTile(engine::Mesh& mesh, int index, engine::Color32 color);
     void CompletePainting(int index);
     void UpdateMywork();
     void SaveProgress();
@@ -236,6 +237,10 @@ private:
     std::vector<std::vector<int>> indicesByNumber_;
     // Tile of each highlight quad (quads are swapped out when unhighlighted).
     std::vector<Tile*> highlightQuadTiles_;
+    // Their tiles' indices, and each tile's quad by its index (-1: none), so
+    // moving a quad does not visit its scattered tile.
+    std::vector<int> highlightQuadIndex_;
+    std::vector<int> highlightQuadOf_;
     std::vector<Tile*> touchedTiles_;
     engine::Color32 highlightColor_{};
     bool loaded_ = false;

@@ -117,7 +117,6 @@ void Board::PrefetchAhead(const std::vector<Tile*>& list, size_t i) {
     const size_t n = list.size();
     if (i + 2 * kPaintAhead < n) list[i + 2 * kPaintAhead]->PrefetchSelf();
     if (i + kPaintAhead < n) list[i + kPaintAhead]->Prefetch();
-    if (i + 1 < n) list[i + 1]->gameObject()->PrefetchComponents();
 }
 
 void Board::AddBombTiles(float x0, float y0) {

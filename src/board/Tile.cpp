@@ -47,9 +47,7 @@ void Tile::Paint() {
 void Tile::Prefetch() const {
     gameObject()->PrefetchActiveState();
     if (board) board->PrefetchTile(*this);
-    // Hiding the object walks its component list: asked for once the object
-    // is in, while the others are still on their way.
-    gameObject()->PrefetchComponents();
+    // The object has this one component, so hiding it reads no component list.
 }
 
 void Tile::ResetVariables() {
@@ -57,7 +55,6 @@ void Tile::ResetVariables() {
     isTouch = false;
     notPaintedSlot = -1;
     highlightSlot = -1;
-    highlightQuad = -1;
 }
 
 bool Tile::SinglePointer() { return !engine::Input::IsMobilePlatform() || engine::Input::TouchCount() == 1; }

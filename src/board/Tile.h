@@ -29,7 +29,6 @@ public:
     // Places in the board's lists (-1: not in it); kept by those lists.
     int notPaintedSlot = -1;
     int highlightSlot = -1;
-    int highlightQuad = -1;
     bool isPainted = false;
     // Input
     bool isTouch = false;

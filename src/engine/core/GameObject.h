@@ -36,8 +36,6 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    int layer = 0;  // cameras pick what they draw by layer mask
-    std::string tag;
 
     // Hierarchy
     GameObject* Parent() const { return parent_; }
@@ -108,11 +106,13 @@ public:
     // Asks the cache for what SetActive reads first (see the field order).
     void PrefetchActiveState() const {
         __builtin_prefetch(&world_);
-        __builtin_prefetch(&activeInHierarchy_);
+        __builtin_prefetch(&children_ + 1);
     }
-    // Asks for the component list SetActive walks (once the object is in).
-    void PrefetchComponents() const {
-        if (!soleComponent_) __builtin_prefetch(components_.data());
+    // Asks for what moving the object reads and writes (its position and
+    // dirty flag, and the children it marks).
+    void PrefetchTransform() const {
+        __builtin_prefetch(&transform_, 1);
+        __builtin_prefetch(&children_);
     }
     bool SurvivesSceneLoad() const { return dontDestroyOnLoad_; }
 
@@ -132,8 +132,6 @@ private:
     // board pokes tens of thousands of scattered objects one by one.
     World* world_;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool pendingDestroy_ = false;
@@ -141,10 +139,17 @@ private:
     // The only component when there is exactly one (a board tile): hiding
     // such an object then skips reading the component list.
     Component* soleComponent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
     void NoteComponents() { soleComponent_ = components_.size() == 1 ? components_.front().get() : nullptr; }
     ObjectId id_;
     Transform transform_;
     std::string name_;
+
+public:
+    // After the fields the frame reads (these are read by cameras and scripts).
+    int layer = 0;  // cameras pick what they draw by layer mask
+    std::string tag;
 };
 
 // Destroys at the end of the frame (components get OnDisable and OnDestroy).

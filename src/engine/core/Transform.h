@@ -50,12 +50,13 @@ public:
 private:
     friend class GameObject;
     GameObject* owner_;
+    // Next to the position: moving a scattered object reads the flag at once.
+    mutable bool dirty_ = true;
+    mutable uint32_t version_ = 1;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_{};
-    mutable bool dirty_ = true;
-    mutable uint32_t version_ = 1;
 };
 
 }  // namespace engine
