@@ -1,8 +1,9 @@
 // Booster figures, in the game scene:
 //   bucket_10k_cpu_ms        CPU time of a whole bucket routine over 10 000
 //                            unpainted tiles of one number, the tap and every
-//                            routine step of its frames summed (the frames'
-//                            drawing is not part of it)
+//                            routine step of its frames summed, with the
+//                            making of the painted tiles' particles (their
+//                            flight and the frames' drawing are not part of it)
 //   bomb_select_100x100_us   AddBombTiles and the tile matching for one bomb in
 //                            the middle of a 100 x 100 picture, every tile
 //                            unpainted (the first bomb after the load is
@@ -19,6 +20,8 @@
 #include "board/Board.h"
 #include "board/Tile.h"
 #include "economy/BucketController.h"
+#include "engine/render/ParticleBurst.h"
+#include "feedback/EffectsController.h"
 #include "engine/app/App.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Time.h"
@@ -71,6 +74,7 @@ void BM_bucket_10k_cpu(benchmark::State& state) {
     s.Open(picture);
     engine::World& world = s.app.GetWorld();
     auto* bucket = BucketController::Instance();
+    auto* effects = EffectsController::Instance();
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -84,10 +88,13 @@ void BM_bucket_10k_cpu(benchmark::State& state) {
         state.ResumeTiming();
 
         tapped->Paint();
-        // Only the routine steps of each frame, as the frames would run them.
+        // The routine steps of each frame, as the frames would run them, and
+        // the making of the painted tiles' particles, which the effects do
+        // at their next step (their flight was never part of the figure).
         while (bucket->isPaintBucketNow) {
             engine::Time::BeginFrame(1.0f / 60.0f);
             world.RunRoutines();
+            for (engine::ParticleBurst* burst : effects->PaintBursts()) burst->MakePending();
             ++frames;
         }
     }

@@ -212,6 +212,14 @@ private:
     // A booster loop painting list[i] asks for what the tiles after it need,
     // the tile first and what it points to once it is in.
     static void PrefetchAhead(const std::vector<Tile*>& list, size_t i);
+    // Set while a booster loop paints a tile it asked for ahead.
+    bool paintingAhead_ = false;
+
+public:
+    // Whether the tile being painted was already asked for (see PrefetchAhead).
+    bool PaintingAhead() const { return paintingAhead_; }
+
+private:
     // fromLoad: from what the load just read (the tiles themselves are
     // scattered in memory; a 200 x 200 load reads them once).
     void FillBoardTexture(bool fromLoad = false);

@@ -66,7 +66,9 @@ engine::Routine Board::CoBucket(Tile* tile) {
         }
         // The next tiles are known: painting one does not wait for memory.
         PrefetchAhead(paintBucketTiles, i);
+        paintingAhead_ = true;
         paintBucketTiles[i]->Paint();
+        paintingAhead_ = false;
     }
     bucketRunning_ = false;
     if (auto* b = BucketController::Instance()) b->EndPaintWithBucket();
@@ -96,7 +98,9 @@ engine::Routine Board::CoBomb(Tile* tile) {
     int step = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         PrefetchAhead(list, i);
+        paintingAhead_ = true;
         list[i]->Paint();
+        paintingAhead_ = false;
         if (step == kBombTilesPerFrame - 1) {
             co_await engine::NextFrame();
             if (load != boosterLoad_) co_return;

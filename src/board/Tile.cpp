@@ -32,7 +32,7 @@ bool CameraPanning(const MainCamera* cam) { return cam && cam->dragging; }
 void Tile::Paint() {
     if (isPainted) return;
     if (number != GameState::selectedNumber && !BucketSelected() && !BombSelected()) return;
-    Prefetch();
+    if (!board || !board->PaintingAhead()) Prefetch();
     if (auto* effects = EffectsController::Instance(); effects && effects->effectsIsOn)
         effects->ShowPaintedEffect(board ? board->TileWorldPosition(*this) : transform().Position(), color);
     isPainted = true;

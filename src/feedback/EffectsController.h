@@ -39,6 +39,13 @@ public:
 
     // Paint effect objects made so far (at most kPaintEffectRing).
     size_t PaintEffectCount() const { return paintRing_.size(); }
+    // Their bursts (for measuring what their frames cost).
+    std::vector<engine::ParticleBurst*> PaintBursts() const {
+        std::vector<engine::ParticleBurst*> out;
+        for (const PaintEffect& e : paintRing_)
+            if (auto* b = e.burst.Get()) out.push_back(b);
+        return out;
+    }
 
 private:
     struct PaintEffect {

@@ -45,6 +45,9 @@ public:
     }
     // Advances the simulation; Update calls it with Time::deltaTime.
     void Simulate(float dt);
+    // Makes the particles of the bursts emitted since the last step or draw
+    // (both do it first).
+    void MakePending();
 
     void Start() override;
     void Update() override;
@@ -66,8 +69,6 @@ private:
     };
     // The first of the next n draws (the state moves past them).
     uint64_t NextDraws(int n);
-    // Turns the pending bursts into particles.
-    void MakePending();
     std::vector<Particle> particles_;
     std::vector<Pending> pending_;
     uint64_t rng_ = 0;
