@@ -30,6 +30,10 @@ struct State {
     std::size_t freeBytes = 0;
 };
 State state;
+// The reserved range as other threads see it (they only ask whether a
+// pointer lies in it): the end is written before the start is published.
+std::atomic<const char*> rangeStart{nullptr};
+std::atomic<const char*> rangeEnd{nullptr};
 
 // The thread the arena serves: the first to make an object.
 std::atomic<int> ownerTaken{0};
@@ -56,6 +60,8 @@ bool Reserve() {
     state.base = state.top = reinterpret_cast<char*>(start);
     state.end = state.base + kReserve;
     madvise(state.base, kReserve, MADV_HUGEPAGE);  // a hint: fine if refused
+    rangeEnd.store(state.end, std::memory_order_relaxed);
+    rangeStart.store(state.base, std::memory_order_release);
     return true;
 }
 
@@ -65,7 +71,8 @@ constexpr std::size_t Rounded(std::size_t size) { return (size + kGrain - 1) & ~
 
 bool Owns(const void* p) noexcept {
     const auto* c = static_cast<const char*>(p);
-    return state.base && c >= state.base && c < state.end;
+    const char* start = rangeStart.load(std::memory_order_acquire);
+    return start && c >= start && c < rangeEnd.load(std::memory_order_relaxed);
 }
 
 void* Allocate(std::size_t size) {
