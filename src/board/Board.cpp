@@ -218,6 +218,7 @@ void Board::LoadUncompleteGame() {
             }
 
             tile->color = p.ToColor();
+            tile->color32 = p;
             tile->gray = board_rules::CoverGray(g.ToColor());
             tile->board = this;
             tile->mainCam = mainCam;
@@ -551,7 +552,7 @@ void Board::PaintTile(Tile* tile) {
             UpdateErrorMesh();
         }
 
-    const Color32 shown = Color32::From(tile->color);
+    const Color32 shown = tile->color32;
     if (mainMesh) DoPaintTile(*mainMesh, tile->index, shown);
     if (coverMesh) DoPaintTile(*coverMesh, tile->index, Color32{0, 0, 0, 0});
     if (const size_t cell = Cell(tile->x, tile->y); cell < numberGrid_.size()) numberGrid_[cell] = 0;

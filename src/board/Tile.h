@@ -34,6 +34,7 @@ public:
     bool isTouch = false;
     Board* board = nullptr;
     engine::Color color;
+    engine::Color32 color32;  // color as bytes, set with it at load (painting writes these)
 
     engine::Color gray;  // cover colour
     MainCamera* mainCam = nullptr;
@@ -47,10 +48,10 @@ public:
     // Asks the cache for what painting the tile touches (see Paint).
     void Prefetch() const;
     // Asks the cache for the tile itself (a step before Prefetch, which
-    // reads it): from its start to the end of color, two lines or three.
+    // reads it): from its start to the end of color32, two lines or three.
     void PrefetchSelf() const {
         const auto* p = reinterpret_cast<const char*>(this);
-        const auto* end = reinterpret_cast<const char*>(&color + 1) - 1;
+        const auto* end = reinterpret_cast<const char*>(&color32 + 1) - 1;
         for (; p < end; p += 64) __builtin_prefetch(p);
         __builtin_prefetch(end);
     }
