@@ -724,8 +724,7 @@ void Board::Highlight(int number) {
             Tile* t = list[i];
             if (t->isPainted || !notPaintedTiles.Contains(t)) continue;
             beingHighlights.PushBack(t);
-            // Towards the camera (applied after the mesh is built; nothing
-            // reads it in between).
+            // Towards the camera, while the tile's object is in cache.
             Vec3 p = t->transform().LocalPosition();
             t->transform().SetLocalPosition({p.x, p.y, -1});
         }
@@ -782,9 +781,7 @@ void Board::UpdateHighlightMesh() {
     engine::Mesh& mesh = *highlightMesh;
     mesh.vertices.clear();
     beingHighlights.ForEach([&](Tile* t) {
-        const auto index = static_cast<size_t>(t->index);
-        if (index >= highlightQuadOf_.size()) highlightQuadOf_.resize(index + 1, -1);
-        highlightQuadOf_[index] = static_cast<int>(highlightQuadTiles_.size());
+        highlightQuadOf_[static_cast<size_t>(t->index)] = static_cast<int>(highlightQuadTiles_.size());
         highlightQuadTiles_.push_back(t);
         highlightQuadIndex_.push_back(t->index);
         board_rules::AppendQuad(mesh.vertices, t->x, t->y, 0.95f);

@@ -186,6 +186,8 @@ public:
     }
     // Numbers are drawn on the unpainted tiles (zoomed in far enough).
     bool NumbersShown() const;
+    // Whether the tile being painted was already asked for (see PrefetchAhead).
+    bool PaintingAhead() const { return paintingAhead_; }
     TileNumbers* Numbers() const { return tileNumbers_; }
 
     // Canvas size in canvas units (the rect of mainCanvasTr).
@@ -214,12 +216,6 @@ private:
     static void PrefetchAhead(const std::vector<Tile*>& list, size_t i);
     // Set while a booster loop paints a tile it asked for ahead.
     bool paintingAhead_ = false;
-
-public:
-    // Whether the tile being painted was already asked for (see PrefetchAhead).
-    bool PaintingAhead() const { return paintingAhead_; }
-
-private:
     // fromLoad: from what the load just read (the tiles themselves are
     // scattered in memory; a 200 x 200 load reads them once).
     void FillBoardTexture(bool fromLoad = false);

@@ -22,18 +22,16 @@ struct FreeSlot {
 };
 
 struct State {
-    char* base = nullptr;
-    char* top = nullptr;
-    char* end = nullptr;
+    char* top = nullptr;  // the next slot never handed out
     bool failed = false;
     std::array<FreeSlot*, kLargest / kGrain + 1> free{};
     std::size_t freeBytes = 0;
 };
 State state;
-// The reserved range as other threads see it (they only ask whether a
-// pointer lies in it): the end is written before the start is published.
-std::atomic<const char*> rangeStart{nullptr};
-std::atomic<const char*> rangeEnd{nullptr};
+// The reserved range; other threads read it too (whether a pointer lies in
+// it), so the end is written before the start is published.
+std::atomic<char*> rangeStart{nullptr};
+std::atomic<char*> rangeEnd{nullptr};
 
 // The thread the arena serves: the first to make an object.
 std::atomic<int> ownerTaken{0};
@@ -48,7 +46,7 @@ bool OnOwnerThread() {
 }
 
 bool Reserve() {
-    if (state.base || state.failed) return state.base != nullptr;
+    if (state.top || state.failed) return state.top != nullptr;
     void* p = mmap(nullptr, kReserve + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) {
         state.failed = true;
@@ -57,11 +55,10 @@ bool Reserve() {
     // Start on a 2 MiB boundary so whole huge pages fit.
     auto start = reinterpret_cast<std::uintptr_t>(p);
     start = (start + kHuge - 1) & ~(kHuge - 1);
-    state.base = state.top = reinterpret_cast<char*>(start);
-    state.end = state.base + kReserve;
-    madvise(state.base, kReserve, MADV_HUGEPAGE);  // a hint: fine if refused
-    rangeEnd.store(state.end, std::memory_order_relaxed);
-    rangeStart.store(state.base, std::memory_order_release);
+    state.top = reinterpret_cast<char*>(start);
+    madvise(state.top, kReserve, MADV_HUGEPAGE);  // a hint: fine if refused
+    rangeEnd.store(state.top + kReserve, std::memory_order_relaxed);
+    rangeStart.store(state.top, std::memory_order_release);
     return true;
 }
 
@@ -85,7 +82,7 @@ void* Allocate(std::size_t size) {
             state.freeBytes -= rounded;
             return slot;
         }
-        if (static_cast<std::size_t>(state.end - state.top) >= rounded) {
+        if (static_cast<std::size_t>(rangeEnd.load(std::memory_order_relaxed) - state.top) >= rounded) {
             void* p = state.top;
             state.top += rounded;
             return p;
@@ -112,9 +109,9 @@ void Free(void* p, std::size_t size) noexcept {
 
 Stats GetStats() {
     Stats s;
-    if (state.base) {
+    if (const char* start = rangeStart.load(std::memory_order_acquire)) {
         s.reserved = kReserve;
-        s.used = static_cast<std::size_t>(state.top - state.base);
+        s.used = static_cast<std::size_t>(state.top - start);
     }
     s.free = state.freeBytes;
     return s;
