@@ -29,29 +29,32 @@ inline uint64_t Mix(uint64_t z) {
     return z ^ (z >> 31);
 }
 
-// Directions by a 1/256 turn, from a table small enough to stay in the first
-// cache level: a painted tile bursts every time, and cos, sin or a larger
-// table cost more than the chips ever show.
-constexpr int kDirections = 256;
-struct Directions {
-    Vec2 at[kDirections];
-    Directions() {
-        for (int i = 0; i < kDirections; ++i) {
-            const double a = 2 * std::numbers::pi * i / kDirections;
-            at[i] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+// A table of draws made once: a particle's direction, speed and lifetime
+// are read from it instead of hashed and converted one by one. A burst
+// starts at a place of its seed's choosing and reads on from there, so
+// bursts differ while each is still fixed by its seed; 1 024 places are
+// more than the chips of one screen ever show side by side.
+// The table runs on past its end with its first draws, so a burst of up
+// to kRunOn particles reads one straight stretch.
+constexpr uint32_t kDraws = 1024, kRunOn = 64;
+struct Draws {
+    float dx[kDraws + kRunOn], dy[kDraws + kRunOn];  // unit direction at a random angle
+    float turn[kDraws + kRunOn];                     // that angle as a fraction of the range
+    float speed[kDraws + kRunOn], life[kDraws + kRunOn];
+    Draws() {
+        constexpr double kFraction = 1.0 / static_cast<double>(1u << 21);
+        for (uint32_t i = 0; i < kDraws + kRunOn; ++i) {
+            const uint64_t r = Mix(0xA24BAED4963EE407ULL + (i % kDraws) * 0x9E3779B97F4A7C15ULL);
+            turn[i] = static_cast<float>(static_cast<double>(r & 0x1FFFFF) * kFraction);
+            speed[i] = static_cast<float>(static_cast<double>((r >> 21) & 0x1FFFFF) * kFraction);
+            life[i] = static_cast<float>(static_cast<double>((r >> 42) & 0x1FFFFF) * kFraction);
+            const double a = 2 * std::numbers::pi * turn[i];
+            dx[i] = static_cast<float>(std::cos(a));
+            dy[i] = static_cast<float>(std::sin(a));
         }
     }
 };
-const Directions kUnit;
-
-Vec2 UnitAt(float degrees) {
-    static_assert((kDirections & (kDirections - 1)) == 0);
-    // Shifted by whole turns to stay positive, so truncation rounds down
-    // (angles within +-100 turns).
-    constexpr float kTurns = 100.0f * kDirections;
-    const auto k = static_cast<int64_t>(degrees * (kDirections / 360.0f) + 0.5f + kTurns);
-    return kUnit.at[k & (kDirections - 1)];
-}
+const Draws kDrawTable;
 
 }  // namespace
 
@@ -63,7 +66,7 @@ void ParticleBurst::Emit(Vec3 at) {
     // New particles sit on their origin: the bounds take in that point.
     const float half = std::max(startSize, endSize) * 0.5f;
     const Rect at0{origin.x - half, origin.y - half, 2 * half, 2 * half};
-    if (particles_.empty() && pending_.size() == 1) {
+    if (live_ == 0 && pending_.size() == 1) {
         bounds_ = at0;
     } else {
         const float x0 = std::min(bounds_.x, at0.x), y0 = std::min(bounds_.y, at0.y);
@@ -72,31 +75,55 @@ void ParticleBurst::Emit(Vec3 at) {
     }
 }
 
-void ParticleBurst::MakePending() {
-    if (pending_.empty()) return;
-    // One 64-bit draw per particle gives its direction (8 bits; a full turn
-    // takes them as the table index), speed and lifetime (21 bits each).
-    constexpr float kFraction = 1.0f / static_cast<float>(1u << 21);
+namespace {
+
+// The particles of one burst from draws [j, j + n) of the table. A burst is
+// a handful of particles: vectorised, its set-up costs more than the loop.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((noinline, optimize("no-tree-vectorize")))
+#endif
+void MakeFrom(ParticleBurst::Particle* out, uint32_t j, int n, Vec2 origin, float minSpeed, float ds, float minLife,
+              float dl) {
+    const Draws& d = kDrawTable;
+    const float* dx = d.dx + j;
+    const float* dy = d.dy + j;
+    const float* speed = d.speed + j;
+    const float* life = d.life + j;
+    for (int i = 0; i < n; ++i) {
+        const float s = minSpeed + ds * speed[i];
+        out[i] = ParticleBurst::Particle(origin, {dx[i] * s, dy[i] * s}, std::max(0.001f, minLife + dl * life[i]));
+    }
+}
+
+}  // namespace
+
+void ParticleBurst::MakeAllPending() {
+    const Draws& d = kDrawTable;
+    size_t first = live_;
+    live_ = ParticleCount();
+    // The store only grows: a reused burst writes its particles straight in.
+    if (particles_.size() < live_) particles_.resize(std::max(live_, 2 * particles_.size()));
     for (const Pending& e : pending_) {
-        const size_t first = particles_.size();
-        particles_.resize(first + static_cast<size_t>(e.count));
         Particle* out = particles_.data() + first;
-        const bool fullTurn = e.da == 360.0f && e.angleMin == 0.0f;
+        first += static_cast<size_t>(e.count);
+        const uint32_t start = static_cast<uint32_t>(Mix(e.base)) & (kDraws - 1);
+        if (e.da == 360.0f && e.angleMin == 0.0f && e.count <= static_cast<int>(kRunOn)) {
+            MakeFrom(out, start, e.count, e.origin, e.minSpeed, e.ds, e.minLifetime, e.dl);
+            continue;
+        }
         for (int i = 0; i < e.count; ++i) {
-            const uint64_t r = Mix(e.base + static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ULL);
-            const Vec2 dir = fullTurn ? kUnit.at[r & (kDirections - 1)]
-                                      : UnitAt(e.angleMin + e.da * static_cast<float>((r >> 8) & 0x1FFFFF) * kFraction);
-            const float speed = e.minSpeed + e.ds * static_cast<float>((r >> 29) & 0x1FFFFF) * kFraction;
-            const float life =
-                std::max(0.001f, e.minLifetime + e.dl * static_cast<float>((r >> 43) & 0x1FFFFF) * kFraction);
-            out[i] = {e.origin, dir * speed, 0.0f, life};
+            const uint32_t j = (start + static_cast<uint32_t>(i)) & (kDraws - 1);
+            const double a = static_cast<double>(e.angleMin + e.da * d.turn[j]) * (std::numbers::pi / 180.0);
+            const float speed = e.minSpeed + e.ds * d.speed[j];
+            out[i] = Particle(e.origin, Vec2{static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))} * speed,
+                              std::max(0.001f, e.minLifetime + e.dl * d.life[j]));
         }
     }
     pending_.clear();
 }
 
 size_t ParticleBurst::ParticleCount() const {
-    size_t n = particles_.size();
+    size_t n = live_;
     for (const Pending& e : pending_) n += static_cast<size_t>(e.count);
     return n;
 }
@@ -113,19 +140,21 @@ void ParticleBurst::Simulate(float dt) {
     MakePending();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     size_t w = 0;
-    for (size_t i = 0; i < particles_.size(); ++i) {
+    for (size_t i = 0; i < live_; ++i) {
         Particle p = particles_[i];
         p.age += dt;
         if (p.age >= p.lifetime) continue;
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
+        p.vx += gravity.x * dt;
+        p.vy += gravity.y * dt;
+        p.x += p.vx * dt;
+        p.y += p.vy * dt;
         particles_[w++] = p;
-        x0 = std::min(x0, p.position.x);
-        x1 = std::max(x1, p.position.x);
-        y0 = std::min(y0, p.position.y);
-        y1 = std::max(y1, p.position.y);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
     }
-    particles_.resize(w);
+    live_ = w;
     float half = std::max(startSize, endSize) * 0.5f;
     bounds_ = w ? Rect{x0 - half, y0 - half, x1 - x0 + 2 * half, y1 - y0 + 2 * half} : Rect{};
 }
@@ -134,20 +163,19 @@ Rect ParticleBurst::WorldBounds() { return bounds_; }
 
 void ParticleBurst::Draw(DrawContext& ctx) {
     MakePending();
-    if (particles_.empty()) return;
+    if (live_ == 0) return;
     const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
     Rect uv = tex ? sprite->UV() : Rect{0, 0, 1, 1};
     const Affine& m = ctx.worldToScreen;
-    for (const Particle& p : particles_) {
+    for (size_t i = 0; i < live_; ++i) {
+        const Particle& p = particles_[i];
         float t = p.age / p.lifetime;
         float half = Lerp(startSize, endSize, t) * 0.5f;
         if (half <= 0) continue;
         Color32 c = Color32::From(Color::Lerp(startColor, endColor, t));
         if (c.a == 0) continue;
-        Vec2 corners[4] = {m.Apply({p.position.x - half, p.position.y + half}).xy(),
-                           m.Apply({p.position.x + half, p.position.y + half}).xy(),
-                           m.Apply({p.position.x + half, p.position.y - half}).xy(),
-                           m.Apply({p.position.x - half, p.position.y - half}).xy()};
+        Vec2 corners[4] = {m.Apply({p.x - half, p.y + half}).xy(), m.Apply({p.x + half, p.y + half}).xy(),
+                           m.Apply({p.x + half, p.y - half}).xy(), m.Apply({p.x - half, p.y - half}).xy()};
         ctx.AddQuad(tex, corners, uv, c);
     }
 }

@@ -37,28 +37,36 @@ public:
 
     void Emit(Vec3 at);
     void Emit();  // at the transform's position
-    bool IsPlaying() const { return !particles_.empty() || !pending_.empty(); }
+    bool IsPlaying() const { return live_ != 0 || !pending_.empty(); }
     size_t ParticleCount() const;
     void Clear() {
-        particles_.clear();
+        live_ = 0;
         pending_.clear();
     }
     // Advances the simulation; Update calls it with Time::deltaTime.
     void Simulate(float dt);
     // Makes the particles of the bursts emitted since the last step or draw
     // (both do it first).
-    void MakePending();
+    void MakePending() {
+        if (!pending_.empty()) MakeAllPending();
+    }
 
     void Start() override;
     void Update() override;
     Rect WorldBounds() override;
     void Draw(DrawContext& ctx) override;
 
-private:
+    // Plain floats: growing the list for a burst writes nothing before
+    // the particles themselves.
     struct Particle {
-        Vec2 position, velocity;
+        Particle() {}
+        Particle(Vec2 p, Vec2 v, float life) : x(p.x), y(p.y), vx(v.x), vy(v.y), age(0), lifetime(life) {}
+        float x, y, vx, vy;
         float age, lifetime;
     };
+
+private:
+    void MakeAllPending();
     // An emitted burst whose particles are not made yet, with the settings
     // they are drawn from as they were at Emit.
     struct Pending {
@@ -69,7 +77,8 @@ private:
     };
     // The first of the next n draws (the state moves past them).
     uint64_t NextDraws(int n);
-    std::vector<Particle> particles_;
+    std::vector<Particle> particles_;  // the first live_ are flying
+    size_t live_ = 0;
     std::vector<Pending> pending_;
     uint64_t rng_ = 0;
     Rect bounds_;
