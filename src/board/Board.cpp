@@ -614,9 +614,9 @@ void Board::PrefetchTile(const Tile& tile) const {
                                (static_cast<size_t>(size - 1 - tile.y) * static_cast<size_t>(size) + static_cast<size_t>(tile.x)) * 4,
                            1);
     if (boardRenderer) boardRenderer->PrefetchCell(tile.x, tile.y);
-    notPaintedTiles.PrefetchEntry(&tile);
+    notPaintedTiles.PrefetchSlot(tile.notPaintedSlot);
     if (tile.highlightSlot >= 0) {
-        beingHighlights.PrefetchEntry(&tile);
+        beingHighlights.PrefetchSlot(tile.highlightSlot);
         // Unhighlighting reads this tile's quad and moves the last one into it.
         if (index < highlightQuadOf_.size()) __builtin_prefetch(highlightQuadOf_.data() + index, 1);
         if (!highlightQuadIndex_.empty())
@@ -753,21 +753,25 @@ void Board::UnHighlight(Tile* tile) {
     engine::Mesh& mesh = *highlightMesh;
     const size_t last = highlightQuadTiles_.size() - 1;
     const auto q = static_cast<size_t>(quad);
+    if (mesh.vertices.size() != (last + 1) * 4 || mesh.colors.size() != mesh.vertices.size() ||
+        mesh.triangles.size() != (last + 1) * 6) [[unlikely]] {
+        UpdateHighlightMesh();  // the mesh was changed behind our back: rebuild
+        return;
+    }
     if (q != last) {
         // The moved quad's tile is found by its index, not visited.
-        for (size_t k = 0; k < 4; ++k) {
-            mesh.vertices[q * 4 + k] = mesh.vertices[last * 4 + k];
-            mesh.colors[q * 4 + k] = mesh.colors[last * 4 + k];
-        }
+        std::copy_n(mesh.vertices.data() + last * 4, 4, mesh.vertices.data() + q * 4);
+        std::copy_n(mesh.colors.data() + last * 4, 4, mesh.colors.data() + q * 4);
         highlightQuadTiles_[q] = highlightQuadTiles_[last];
         highlightQuadIndex_[q] = highlightQuadIndex_[last];
         highlightQuadOf_[static_cast<size_t>(highlightQuadIndex_[q])] = quad;
     }
     highlightQuadTiles_.pop_back();
     highlightQuadIndex_.pop_back();
-    mesh.vertices.resize(last * 4);
-    mesh.colors.resize(last * 4);
-    mesh.triangles.resize(last * 6);
+    // Shrinking by one quad: no growth path to check.
+    mesh.vertices.erase(mesh.vertices.end() - 4, mesh.vertices.end());
+    mesh.colors.erase(mesh.colors.end() - 4, mesh.colors.end());
+    mesh.triangles.erase(mesh.triangles.end() - 6, mesh.triangles.end());
     highlightQuadOf_[index] = -1;
     mesh.MarkDirty();
 }

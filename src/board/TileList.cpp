@@ -11,15 +11,13 @@ void TileList::Clear() {
 
 void TileList::PushBack(Tile* tile) {
     if (tile->*slot_ >= 0) return;
+    if (items_.size() > 64 && items_.size() - live_ > live_) Compact();  // holes never outgrow the tiles
     tile->*slot_ = static_cast<int>(items_.size());
     items_.push_back(tile);
     ++live_;
 }
 
-void TileList::PrefetchEntry(const Tile* tile) const {
-    const int slot = tile->*slot_;
-    if (slot >= 0 && static_cast<size_t>(slot) < items_.size()) __builtin_prefetch(items_.data() + slot, 1);
-}
+void TileList::PrefetchEntry(const Tile* tile) const { PrefetchSlot(tile->*slot_); }
 
 bool TileList::Contains(const Tile* tile) const { return tile->*slot_ >= 0; }
 
@@ -29,7 +27,8 @@ bool TileList::Remove(Tile* tile) {
     items_[slot] = nullptr;
     tile->*slot_ = -1;
     --live_;
-    if (items_.size() > 64 && items_.size() - live_ > live_) Compact();
+    // No squeeze here: a booster removes thousands in a row, and squeezing
+    // writes every remaining tile's slot. Reading the items squeezes.
     return true;
 }
 

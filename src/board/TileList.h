@@ -1,6 +1,7 @@
 // An ordered list of tiles with constant-time removal. A removed entry
-// leaves a hole that iteration skips; holes are squeezed out once they
-// outnumber the live entries, or when the caller asks for the plain vector.
+// leaves a hole that iteration skips; holes are squeezed out when the caller
+// asks for the plain vector, or at a push once they outnumber the live
+// entries.
 // Each list uses its own slot field of Tile, so a tile is at most once in it.
 #pragma once
 #include <cstddef>
@@ -23,6 +24,10 @@ public:
     size_t Count() const { return live_; }
     // Asks the cache for the tile's entry (before a Remove).
     void PrefetchEntry(const Tile* tile) const;
+    // The same by the tile's slot, for callers that have read it already.
+    void PrefetchSlot(int slot) const {
+        if (slot >= 0 && static_cast<size_t>(slot) < items_.size()) __builtin_prefetch(items_.data() + slot, 1);
+    }
     bool Empty() const { return live_ == 0; }
 
     // Live tiles in order (squeezes out holes first).

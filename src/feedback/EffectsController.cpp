@@ -19,7 +19,7 @@ void EffectsController::ShowPaintedEffect(engine::Vec3 position, engine::Color c
         effect = &paintRing_.back();
     } else {
         effect = &paintRing_[nextPaint_];
-        nextPaint_ = (nextPaint_ + 1) % paintRing_.size();
+        if (++nextPaint_ == paintRing_.size()) nextPaint_ = 0;  // no division per painted tile
     }
     engine::GameObject* object = effect->object.Get();
     engine::ParticleBurst* burst = effect->burst.Get();

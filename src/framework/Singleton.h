@@ -18,7 +18,8 @@ public:
     // The registered live instance, or nullptr with an error log line.
     static T* Instance() {
         T* t = instance_.Get();
-        if (!t) engine::Log::Error(framework::QualifiedTypeName(typeid(T).name()) + "  не найден!!!");
+        if (!t) [[unlikely]]
+            Missing();
         return t;
     }
     // Quiet check, for code that may run without the instance.
@@ -36,5 +37,9 @@ public:
     virtual void AfterAwake() {}
 
 private:
+    // Out of line, so the lookup itself stays small enough to inline.
+    [[gnu::noinline, gnu::cold]] static void Missing() {
+        engine::Log::Error(framework::QualifiedTypeName(typeid(T).name()) + "  не найден!!!");
+    }
     static inline engine::Ref<T> instance_;
 };

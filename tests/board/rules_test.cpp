@@ -139,13 +139,18 @@ TEST(TileListTest, RemovalKeepsOrderAcrossCompactionAndTilesCanComeBack) {
     list.PushBack(t[0]);  // already in: no duplicate
     EXPECT_EQ(list.Count(), 200u);
 
-    // Remove every tile but each seventh, which forces compactions on the way.
+    // Remove every tile but each seventh: iteration skips the holes, reading
+    // the items squeezes them out.
     for (int i = 0; i < 200; ++i) {
         if (i % 7 != 0) {
             EXPECT_TRUE(list.Remove(t[i]));
         }
     }
     EXPECT_FALSE(list.Remove(t[1]));
+    std::vector<Tile*> seen;
+    list.ForEach([&](Tile* x) { seen.push_back(x); });
+    ASSERT_EQ(seen.size(), 29u);
+    EXPECT_EQ(seen[1], t[7]);
     const auto& items = list.Items();
     ASSERT_EQ(items.size(), 29u);
     for (size_t k = 0; k < items.size(); ++k) EXPECT_EQ(items[k], t[k * 7]);
@@ -154,6 +159,17 @@ TEST(TileListTest, RemovalKeepsOrderAcrossCompactionAndTilesCanComeBack) {
 
     list.PushBack(t[3]);
     EXPECT_EQ(list.Items().back(), t[3]);
+
+    // A push squeezes holes that outnumber the tiles; removal still finds
+    // the moved tiles by their slots.
+    list.Clear();
+    for (Tile* x : t) list.PushBack(x);
+    for (int i = 0; i < 199; ++i) list.Remove(t[i]);
+    list.PushBack(t[5]);
+    EXPECT_EQ(t[199]->notPaintedSlot, 0) << "squeezed at the push";
+    list.PushBack(t[3]);
+    EXPECT_TRUE(list.Remove(t[5]));
+    EXPECT_EQ(list.Items(), (std::vector<Tile*>{t[199], t[3]}));
     list.Clear();
     EXPECT_EQ(t[14]->notPaintedSlot, -1);
     EXPECT_TRUE(list.Empty());
