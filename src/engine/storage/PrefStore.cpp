@@ -1,5 +1,6 @@
 #include "engine/storage/PrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +76,56 @@ PrefStore::PrefStore() = default;
 PrefStore::~PrefStore() {
     if (g_default == this) g_default = nullptr;
     CloseDb();
+    StopFlusher();
+}
+
+// ---------------------------------------------------------------- flusher
+
+void PrefStore::RequestFlush() {
+    {
+        std::lock_guard lock(flushMutex_);
+        flushPath_ = path_ + "-wal";
+        ++flushWanted_;
+    }
+    if (!flusher_.joinable()) flusher_ = std::thread([this] { FlushLoop(); });
+    flushCv_.notify_all();
+}
+
+void PrefStore::FlushLoop() {
+    std::unique_lock lock(flushMutex_);
+    for (;;) {
+        flushCv_.wait(lock, [this] { return flushStop_ || flushDone_ != flushWanted_; });
+        if (flushDone_ == flushWanted_) return;  // asked to stop, nothing left
+        const uint64_t target = flushWanted_;
+        const std::string path = flushPath_;
+        lock.unlock();
+        // Any descriptor of the file flushes what SQLite wrote through its
+        // own. No log (checkpointed away) means SQLite synced the store.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+        lock.lock();
+        flushDone_ = target;
+        flushCv_.notify_all();
+    }
+}
+
+void PrefStore::WaitFlushed() {
+    std::unique_lock lock(flushMutex_);
+    if (!flusher_.joinable()) return;
+    flushCv_.wait(lock, [this] { return flushDone_ == flushWanted_; });
+}
+
+void PrefStore::StopFlusher() {
+    if (!flusher_.joinable()) return;
+    {
+        std::lock_guard lock(flushMutex_);
+        flushStop_ = true;
+    }
+    flushCv_.notify_all();
+    flusher_.join();  // it flushes what is pending first
 }
 
 PrefStore* PrefStore::Default() { return g_default; }
@@ -108,6 +159,7 @@ bool PrefStore::TakeTroubleNotice() {
 void PrefStore::Close() { CloseDb(); }
 
 void PrefStore::CloseDb() {
+    WaitFlushed();
     for (sqlite3_stmt** s : {&begin_, &commit_, &put_, &del_, &clear_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
@@ -166,8 +218,9 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
             continue;
         }
 
-        // Durable commits: FULL syncs the log on every commit, so a completed
-        // Save also survives a power cut, not only a crash of the process.
+        // A commit is in the log file when Save returns, so it survives any
+        // end of the process; the flusher then syncs the log for power cuts
+        // (NORMAL: SQLite itself syncs only around checkpoints).
         std::string mode;
         {
             Stmt st(db_, "PRAGMA journal_mode=WAL");
@@ -176,7 +229,7 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
             }
         }
         if (mode != "wal") Log::Warning("preference store '" + path_ + "' is not in WAL mode (" + mode + ")");
-        Exec(db_, "PRAGMA synchronous=FULL", why);
+        Exec(db_, "PRAGMA synchronous=NORMAL", why);
 
         if (fresh) {
             std::string sql = "BEGIN IMMEDIATE;"
@@ -379,6 +432,7 @@ bool PrefStore::Save() {
     clearAll_ = false;
     fullWrite_ = false;
     SetTrouble(false);
+    RequestFlush();
     return true;
 }
 

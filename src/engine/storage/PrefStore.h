@@ -3,7 +3,9 @@
 // Values live in memory; setters only mark keys dirty. Save() writes the
 // changed keys and deletions to an SQLite file in one transaction, so the
 // file always holds the state of the last completed Save, whatever happens
-// to the process or the machine. A file that SQLite reports as not a
+// to the process. The disk flush that makes it survive a power cut as well
+// runs on a thread of the store's own, a few milliseconds behind: a save
+// costs a frame no wait for the disk. Closing the store waits for it. A file that SQLite reports as not a
 // database or corrupt (or another program's database) is moved aside
 // ("<path>.corrupt-<n>") and the store starts empty. Any other failure (full
 // disk, I/O error, a lock held by another process, something that is not a
@@ -19,11 +21,15 @@
 // Not thread-safe: use it from one thread (the main loop). Nothing is saved
 // implicitly, not even on destruction: call Save().
 #pragma once
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 struct sqlite3;
@@ -62,6 +68,8 @@ public:
     // Writes every change since the last successful Save. True when the file
     // now matches memory (also when there was nothing to write).
     bool Save();
+    // Waits until every completed Save is flushed to the disk.
+    void WaitFlushed();
     bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty() || fullWrite_; }
     std::size_t KeyCount() const { return values_.size(); }
     // The file could not be read or written since the last successful Save.
@@ -90,6 +98,9 @@ private:
     bool Run(sqlite3_stmt* statement, std::string& why);
     void CloseDb();
     void Touch(std::string_view key);
+    void RequestFlush();
+    void FlushLoop();
+    void StopFlusher();
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -106,6 +117,14 @@ private:
     bool synced_ = false;                       // memory holds what the file held
     bool trouble_ = false;
     bool troubleNoticed_ = false;
+
+    // The flusher: syncs the store's log after each completed Save.
+    std::thread flusher_;
+    std::mutex flushMutex_;
+    std::condition_variable flushCv_;
+    std::string flushPath_;
+    uint64_t flushWanted_ = 0, flushDone_ = 0;
+    bool flushStop_ = false;
 };
 
 }  // namespace engine
