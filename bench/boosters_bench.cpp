@@ -94,7 +94,7 @@ void BM_bucket_10k_cpu(benchmark::State& state) {
         while (bucket->isPaintBucketNow) {
             engine::Time::BeginFrame(1.0f / 60.0f);
             world.RunRoutines();
-            for (engine::ParticleBurst* burst : effects->PaintBursts()) burst->MakePending();
+            if (engine::ParticleBurst* burst = effects->PaintBurst()) burst->MakePending();
             ++frames;
         }
     }

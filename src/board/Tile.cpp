@@ -34,7 +34,7 @@ void Tile::Paint() {
     if (number != GameState::selectedNumber && !BucketSelected() && !BombSelected()) return;
     if (!board || !board->PaintingAhead()) Prefetch();
     if (auto* effects = EffectsController::Instance(); effects && effects->effectsIsOn)
-        effects->ShowPaintedEffect(board ? board->TileWorldPosition(*this) : transform().Position(), color);
+        effects->ShowPaintedEffect(board ? board->TileWorldPosition(*this) : transform().Position(), color32);
     isPainted = true;
     if (board) board->PaintTile(this);
     gameObject()->SetActive(false);

@@ -7,29 +7,26 @@
 
 void EffectsController::AfterAwake() { effectsIsOn = CUtils::Prefs().GetInt(EFFECTS_KEY, 1) == 1; }
 
-void EffectsController::ShowPaintedEffect(engine::Vec3 position, engine::Color color) {
+void EffectsController::ShowPaintedEffect(engine::Vec3 position, engine::Color32 color) {
     if (!effectsIsOn || !effectPainted) return;
-    PaintEffect* effect = nullptr;
-    if (paintRing_.size() < kPaintEffectRing) {
-        engine::GameObject* object = effectPainted(nullptr);
-        if (!object) return;
-        auto* burst = object->GetComponentInChildren<engine::ParticleBurst>(true);
-        if (burst) burst->playOnStart = false;
-        paintRing_.push_back({object, burst});
-        effect = &paintRing_.back();
-    } else {
-        effect = &paintRing_[nextPaint_];
-        if (++nextPaint_ == paintRing_.size()) nextPaint_ = 0;  // no division per painted tile
+    if (!paintMade_) {
+        paintMade_ = true;
+        if (engine::GameObject* object = effectPainted(nullptr)) {
+            if (auto* burst = object->GetComponentInChildren<engine::ParticleBurst>(true)) {
+                burst->playOnStart = false;
+                burst->maxBursts = kPaintEffectRing;
+                paintBurst_ = burst;
+            }
+        }
     }
-    engine::GameObject* object = effect->object.Get();
-    engine::ParticleBurst* burst = effect->burst.Get();
-    if (!object || !burst) return;  // destroyed by someone else: that slot stays quiet
-    object->transform().SetPosition({position.x, position.y, 0});
-    object->transform().SetLocalRotation(0);
-    burst->startColor = color;
-    burst->endColor = {color.r, color.g, color.b, 0};
-    burst->Clear();
-    burst->Emit({position.x, position.y, 0});
+    engine::ParticleBurst* burst = paintBurst_.Get();
+    if (!burst) return;
+    burst->Emit({position.x, position.y, 0}, color, engine::Color32{color.r, color.g, color.b, 0});
+}
+
+size_t EffectsController::PaintEffectCount() const {
+    const engine::ParticleBurst* burst = paintBurst_.Get();
+    return burst ? burst->BurstCount() : 0;
 }
 
 void EffectsController::ShowCompleteItemEffect(engine::Vec3 position) {

@@ -3,9 +3,11 @@
 // default on); a revealed room element sparkles whatever the setting.
 //
 // Painting can paint thousands of tiles in a few frames (bucket, bomb), so
-// paint effects come from a small ring of objects made from the template:
-// each use moves the oldest one and bursts it again. Its particles die out
-// within a second, as a made-and-destroyed effect would.
+// paint effects are one object made from the template, whose burst carries
+// the chips of the last kPaintEffectRing painted tiles, each burst at its
+// tile in the tile's colour: a new one ends the oldest, as reusing the
+// oldest of that many effect objects would. Its particles die out within a
+// second, as a made-and-destroyed effect's would.
 #pragma once
 #include <functional>
 #include <vector>
@@ -33,25 +35,19 @@ public:
 
     void AfterAwake() override;
     // A painted tile's burst at position in its colour (nothing while effects are off).
-    void ShowPaintedEffect(engine::Vec3 position, engine::Color color);
+    void ShowPaintedEffect(engine::Vec3 position, engine::Color color) {
+        ShowPaintedEffect(position, engine::Color32::From(color));
+    }
+    void ShowPaintedEffect(engine::Vec3 position, engine::Color32 color);
     // A revealed element's sparkle, under this controller, gone after 2 s.
     void ShowCompleteItemEffect(engine::Vec3 position);
 
-    // Paint effect objects made so far (at most kPaintEffectRing).
-    size_t PaintEffectCount() const { return paintRing_.size(); }
-    // Their bursts (for measuring what their frames cost).
-    std::vector<engine::ParticleBurst*> PaintBursts() const {
-        std::vector<engine::ParticleBurst*> out;
-        for (const PaintEffect& e : paintRing_)
-            if (auto* b = e.burst.Get()) out.push_back(b);
-        return out;
-    }
+    // Painted tiles' bursts kept (at most kPaintEffectRing).
+    size_t PaintEffectCount() const;
+    // The burst that carries them, null before the first painted tile.
+    engine::ParticleBurst* PaintBurst() const { return paintBurst_.Get(); }
 
 private:
-    struct PaintEffect {
-        engine::Ref<engine::GameObject> object;
-        engine::Ref<engine::ParticleBurst> burst;
-    };
-    std::vector<PaintEffect> paintRing_;
-    size_t nextPaint_ = 0;
+    engine::Ref<engine::ParticleBurst> paintBurst_;
+    bool paintMade_ = false;  // made once: if someone destroys it, painting stays quiet
 };

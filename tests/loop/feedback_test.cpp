@@ -147,7 +147,7 @@ TEST_F(FeedbackTest, EffectsShowOffOnFirstLaunchWhileTheyAreOn) {
     Wait(0.1f);
     EXPECT_FALSE(Find("Controllers/CompleteItemEffect"));
 
-    // On: each painted tile bursts in its colour, from a ring that does not grow past its size.
+    // On: each painted tile bursts in its colour, and no more bursts are kept than the ring's size.
     effects->effectsIsOn = true;
     Tile* tile = nullptr;
     for (Tile* t : TheBoard()->tiles)
@@ -157,10 +157,13 @@ TEST_F(FeedbackTest, EffectsShowOffOnFirstLaunchWhileTheyAreOn) {
     tile->Paint();
     ASSERT_EQ(effects->PaintEffectCount(), 1u);
     auto* burst = Find("PaintEffect")->GetComponent<engine::ParticleBurst>();
-    EXPECT_EQ(burst->startColor, tile->color);
+    ASSERT_EQ(burst, effects->PaintBurst());
+    EXPECT_EQ(burst->LastStartColor(), engine::Color32::From(tile->color));
     EXPECT_TRUE(burst->IsPlaying());
     PaintAll();
-    EXPECT_EQ(effects->PaintEffectCount(), static_cast<size_t>(EffectsController::kPaintEffectRing));
+    constexpr auto kRing = static_cast<size_t>(EffectsController::kPaintEffectRing);
+    EXPECT_EQ(effects->PaintEffectCount(), kRing);
+    EXPECT_EQ(burst->ParticleCount(), kRing * static_cast<size_t>(burst->count)) << "a new burst ends the oldest";
 }
 
 TEST_F(FeedbackTest, TogglesReadTheStoredStateWhenTheyStart) {

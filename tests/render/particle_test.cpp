@@ -116,3 +116,39 @@ TEST(ParticleBurstTest, ABurstFliesWithTheSettingsOfItsEmit) {
     pb->Simulate(0.1f);
     EXPECT_EQ(pb->ParticleCount(), 0u);
 }
+
+// One renderer carrying many bursts: each keeps the colours of its emit, and
+// past maxBursts a new one ends the oldest, made or not.
+TEST_F(RenderTest, CappedBurstsKeepTheirColoursAndANewOneEndsTheOldest) {
+    MakeCamera({0, 0, -10}, 5);
+    auto* pb = GameObject::Create("B")->AddComponent<ParticleBurst>();
+    pb->playOnStart = false;
+    pb->maxBursts = 2;
+    pb->count = 6;
+    pb->minSpeed = pb->maxSpeed = 0.5f;
+    pb->minLifetime = pb->maxLifetime = 1;
+    pb->gravity = {0, 0};
+    pb->startSize = pb->endSize = 0.6f;
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    pb->Emit({-3, 0, 0}, red, red);
+    pb->Simulate(0.1f);  // the first is made before the cap ends it
+    pb->Emit({0, 0, 0}, green, green);
+    pb->Emit({3, 0, 0}, blue, blue);
+    EXPECT_EQ(pb->BurstCount(), 2u);
+    EXPECT_EQ(pb->ParticleCount(), 12u);
+    EXPECT_EQ(pb->LastStartColor(), (Color32{0, 0, 255, 255}));
+    Image img = Frame();
+    auto at = [&](float x) { return At(img, Camera::Main()->WorldToScreenPoint({x, 0})); };
+    EXPECT_EQ(at(0), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(at(3), (Color32{0, 0, 255, 255}));
+    EXPECT_NE(at(-3), (Color32{255, 0, 0, 255})) << "ended by the third";
+
+    pb->Emit({-3, 0, 0}, red, red);  // the green one, not yet made, ends too
+    pb->Simulate(0.1f);
+    EXPECT_EQ(pb->ParticleCount(), 12u);
+    EXPECT_GT(pb->WorldBounds().x, -3.5f);
+    EXPECT_LT(pb->WorldBounds().x + pb->WorldBounds().w, 3.5f);
+    img = Frame();
+    EXPECT_NE(at(0), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(at(-3), (Color32{255, 0, 0, 255}));
+}

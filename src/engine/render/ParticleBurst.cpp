@@ -58,20 +58,48 @@ const Draws kDrawTable;
 
 }  // namespace
 
-void ParticleBurst::Emit(Vec3 at) {
+void ParticleBurst::Emit(Vec3 at, Color32 start, Color32 end) {
     if (count <= 0) return;
     const Vec2 origin = at.xy();
+    const bool first = !IsPlaying();
+    const uint32_t seq = nextSeq_++;
+    // Ended notes leave room at the front; squeezed out once they are the
+    // larger part, so many emits between steps keep the list bounded.
+    if (pendingHead_ > 0 && pendingHead_ >= pending_.size() - pendingHead_) {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingHead_));
+        pendingHead_ = 0;
+    }
     pending_.push_back({origin, NextDraws(count), count, angleMin, angleMax - angleMin, minSpeed, maxSpeed - minSpeed,
-                        minLifetime, maxLifetime - minLifetime});
+                        minLifetime, maxLifetime - minLifetime, start, end, seq});
+    lastStart_ = start;
+    if (maxBursts > 0 && nextSeq_ - firstSeq_ > static_cast<uint32_t>(maxBursts))
+        EndBefore(nextSeq_ - static_cast<uint32_t>(maxBursts));
     // New particles sit on their origin: the bounds take in that point.
     const float half = std::max(startSize, endSize) * 0.5f;
     const Rect at0{origin.x - half, origin.y - half, 2 * half, 2 * half};
-    if (live_ == 0 && pending_.size() == 1) {
+    if (first) {
         bounds_ = at0;
     } else {
         const float x0 = std::min(bounds_.x, at0.x), y0 = std::min(bounds_.y, at0.y);
         const float x1 = std::max(bounds_.x + bounds_.w, at0.x + at0.w), y1 = std::max(bounds_.y + bounds_.h, at0.y + at0.h);
         bounds_ = Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+}
+
+void ParticleBurst::EndBefore(uint32_t seq) {
+    // Sequence numbers compared by distance, so they may wrap. The oldest
+    // burst is the first pending one or else leads the flying particles,
+    // with as many of them as its count says: none is read.
+    const auto cap = static_cast<uint32_t>(maxBursts);
+    while (static_cast<int32_t>(firstSeq_ - seq) < 0) {
+        const uint32_t s = firstSeq_++;
+        if (pendingHead_ < pending_.size() && pending_[pendingHead_].seq == s) {
+            ++pendingHead_;
+        } else if (cap > 0 && madeCount_.size() == cap) {
+            uint32_t& n = madeCount_[s % cap];
+            head_ = std::min(live_, head_ + n);
+            n = 0;
+        }
     }
 }
 
@@ -82,16 +110,24 @@ namespace {
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((noinline, optimize("no-tree-vectorize")))
 #endif
-void MakeFrom(ParticleBurst::Particle* out, uint32_t j, int n, Vec2 origin, float minSpeed, float ds, float minLife,
-              float dl) {
+void MakeFrom(ParticleBurst::Particle* out, uint32_t j, const ParticleBurst::Pending& e) {
     const Draws& d = kDrawTable;
     const float* dx = d.dx + j;
     const float* dy = d.dy + j;
     const float* speed = d.speed + j;
     const float* life = d.life + j;
-    for (int i = 0; i < n; ++i) {
-        const float s = minSpeed + ds * speed[i];
-        out[i] = ParticleBurst::Particle(origin, {dx[i] * s, dy[i] * s}, std::max(0.001f, minLife + dl * life[i]));
+    for (int i = 0; i < e.count; ++i) {
+        const float s = e.minSpeed + e.ds * speed[i];
+        ParticleBurst::Particle& p = out[i];
+        p.x = e.origin.x;
+        p.y = e.origin.y;
+        p.vx = dx[i] * s;
+        p.vy = dy[i] * s;
+        p.age = 0;
+        p.lifetime = std::max(0.001f, e.minLifetime + e.dl * life[i]);
+        p.from = e.from;
+        p.to = e.to;
+        p.seq = e.seq;
     }
 }
 
@@ -99,32 +135,54 @@ void MakeFrom(ParticleBurst::Particle* out, uint32_t j, int n, Vec2 origin, floa
 
 void ParticleBurst::MakeAllPending() {
     const Draws& d = kDrawTable;
+    // Ended bursts leave room at the front: once it is the larger part, the
+    // flying particles move there, so the store stays within twice of them
+    // even between steps.
+    if (head_ > 0 && head_ >= live_ - head_) {
+        std::copy(particles_.begin() + static_cast<std::ptrdiff_t>(head_),
+                  particles_.begin() + static_cast<std::ptrdiff_t>(live_), particles_.begin());
+        live_ -= head_;
+        head_ = 0;
+    }
     size_t first = live_;
-    live_ = ParticleCount();
+    live_ = head_ + ParticleCount();
     // The store only grows: a reused burst writes its particles straight in.
     if (particles_.size() < live_) particles_.resize(std::max(live_, 2 * particles_.size()));
-    for (const Pending& e : pending_) {
+    const auto cap = static_cast<uint32_t>(std::max(maxBursts, 0));
+    if (cap > 0 && madeCount_.size() != cap) madeCount_.assign(cap, 0);
+    for (size_t k = pendingHead_; k < pending_.size(); ++k) {
+        const Pending& e = pending_[k];
+        if (cap > 0) madeCount_[e.seq % cap] = static_cast<uint32_t>(e.count);
         Particle* out = particles_.data() + first;
         first += static_cast<size_t>(e.count);
         const uint32_t start = static_cast<uint32_t>(Mix(e.base)) & (kDraws - 1);
         if (e.da == 360.0f && e.angleMin == 0.0f && e.count <= static_cast<int>(kRunOn)) {
-            MakeFrom(out, start, e.count, e.origin, e.minSpeed, e.ds, e.minLifetime, e.dl);
+            MakeFrom(out, start, e);
             continue;
         }
         for (int i = 0; i < e.count; ++i) {
             const uint32_t j = (start + static_cast<uint32_t>(i)) & (kDraws - 1);
             const double a = static_cast<double>(e.angleMin + e.da * d.turn[j]) * (std::numbers::pi / 180.0);
             const float speed = e.minSpeed + e.ds * d.speed[j];
-            out[i] = Particle(e.origin, Vec2{static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))} * speed,
-                              std::max(0.001f, e.minLifetime + e.dl * d.life[j]));
+            Particle& p = out[i];
+            p.x = e.origin.x;
+            p.y = e.origin.y;
+            p.vx = static_cast<float>(std::cos(a)) * speed;
+            p.vy = static_cast<float>(std::sin(a)) * speed;
+            p.age = 0;
+            p.lifetime = std::max(0.001f, e.minLifetime + e.dl * d.life[j]);
+            p.from = e.from;
+            p.to = e.to;
+            p.seq = e.seq;
         }
     }
     pending_.clear();
+    pendingHead_ = 0;
 }
 
 size_t ParticleBurst::ParticleCount() const {
-    size_t n = live_;
-    for (const Pending& e : pending_) n += static_cast<size_t>(e.count);
+    size_t n = live_ - head_;
+    for (size_t k = pendingHead_; k < pending_.size(); ++k) n += static_cast<size_t>(pending_[k].count);
     return n;
 }
 
@@ -140,10 +198,13 @@ void ParticleBurst::Simulate(float dt) {
     MakePending();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     size_t w = 0;
-    for (size_t i = 0; i < live_; ++i) {
+    for (size_t i = head_; i < live_; ++i) {
         Particle p = particles_[i];
         p.age += dt;
-        if (p.age >= p.lifetime) continue;
+        if (p.age >= p.lifetime) {
+            if (!madeCount_.empty()) --madeCount_[p.seq % madeCount_.size()];
+            continue;
+        }
         p.vx += gravity.x * dt;
         p.vy += gravity.y * dt;
         p.x += p.vx * dt;
@@ -154,6 +215,7 @@ void ParticleBurst::Simulate(float dt) {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
+    head_ = 0;
     live_ = w;
     float half = std::max(startSize, endSize) * 0.5f;
     bounds_ = w ? Rect{x0 - half, y0 - half, x1 - x0 + 2 * half, y1 - y0 + 2 * half} : Rect{};
@@ -163,16 +225,20 @@ Rect ParticleBurst::WorldBounds() { return bounds_; }
 
 void ParticleBurst::Draw(DrawContext& ctx) {
     MakePending();
-    if (live_ == 0) return;
+    if (live_ == head_) return;
     const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
     Rect uv = tex ? sprite->UV() : Rect{0, 0, 1, 1};
     const Affine& m = ctx.worldToScreen;
-    for (size_t i = 0; i < live_; ++i) {
+    auto lerp = [](uint8_t a, uint8_t b, float t) {
+        return static_cast<uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
+    };
+    for (size_t i = head_; i < live_; ++i) {
         const Particle& p = particles_[i];
         float t = p.age / p.lifetime;
         float half = Lerp(startSize, endSize, t) * 0.5f;
         if (half <= 0) continue;
-        Color32 c = Color32::From(Color::Lerp(startColor, endColor, t));
+        const Color32 c{lerp(p.from.r, p.to.r, t), lerp(p.from.g, p.to.g, t), lerp(p.from.b, p.to.b, t),
+                        lerp(p.from.a, p.to.a, t)};
         if (c.a == 0) continue;
         Vec2 corners[4] = {m.Apply({p.x - half, p.y + half}).xy(), m.Apply({p.x + half, p.y + half}).xy(),
                            m.Apply({p.x + half, p.y - half}).xy(), m.Apply({p.x - half, p.y - half}).xy()};

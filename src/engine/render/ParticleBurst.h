@@ -6,9 +6,11 @@
 // coloured quads (or sprite quads when sprite is set) in world space.
 // playOnStart emits once at the transform's position when it starts, after
 // scene code had the chance to set colours. Deterministic for a seed.
-// Emit only notes the burst; its particles are made when it is next
-// simulated or drawn, so a burst cleared before then (a reused effect, many
-// painted in one frame) costs a note, not its particles.
+// Emit only notes the burst, with its settings and colours of the moment;
+// its particles are made when it is next simulated or drawn, so a burst
+// cleared or ended before then costs a note, not its particles. With
+// maxBursts set, one renderer carries many small bursts (each in colours of
+// its own) and a new one ends the one emitted maxBursts before it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -34,14 +36,26 @@ public:
     std::shared_ptr<Sprite> sprite;
     bool playOnStart = true;
     uint32_t seed = 1;
+    int maxBursts = 0;  // bursts kept at once; 0 keeps every one
 
-    void Emit(Vec3 at);
+    void Emit(Vec3 at) { Emit(at, startColor, endColor); }
     void Emit();  // at the transform's position
-    bool IsPlaying() const { return live_ != 0 || !pending_.empty(); }
+    // A burst fading from start to end, whatever the renderer's colours.
+    void Emit(Vec3 at, Color start, Color end) { Emit(at, Color32::From(start), Color32::From(end)); }
+    void Emit(Vec3 at, Color32 start, Color32 end);
+    bool IsPlaying() const { return live_ > head_ || pendingHead_ < pending_.size(); }
     size_t ParticleCount() const;
+    // Bursts emitted and neither cleared nor ended by newer ones (also those
+    // whose particles all died already).
+    size_t BurstCount() const { return static_cast<size_t>(nextSeq_ - firstSeq_); }
+    // The start colour of the last burst emitted.
+    Color32 LastStartColor() const { return lastStart_; }
     void Clear() {
-        live_ = 0;
+        head_ = live_ = 0;
         pending_.clear();
+        pendingHead_ = 0;
+        firstSeq_ = nextSeq_;
+        madeCount_.clear();
     }
     // Advances the simulation; Update calls it with Time::deltaTime.
     void Simulate(float dt);
@@ -56,17 +70,15 @@ public:
     Rect WorldBounds() override;
     void Draw(DrawContext& ctx) override;
 
-    // Plain floats: growing the list for a burst writes nothing before
-    // the particles themselves.
+    // One particle, in the colours of its burst.
     struct Particle {
         Particle() {}
-        Particle(Vec2 p, Vec2 v, float life) : x(p.x), y(p.y), vx(v.x), vy(v.y), age(0), lifetime(life) {}
         float x, y, vx, vy;
         float age, lifetime;
+        Color32 from, to;
+        uint32_t seq;  // its burst, in emit order
     };
 
-private:
-    void MakeAllPending();
     // An emitted burst whose particles are not made yet, with the settings
     // they are drawn from as they were at Emit.
     struct Pending {
@@ -74,12 +86,23 @@ private:
         uint64_t base;
         int count;
         float angleMin, da, minSpeed, ds, minLifetime, dl;
+        Color32 from, to;
+        uint32_t seq;
     };
+
+private:
+    void MakeAllPending();
+    // Ends the bursts emitted before seq (their particles lead both lists).
+    void EndBefore(uint32_t seq);
     // The first of the next n draws (the state moves past them).
     uint64_t NextDraws(int n);
-    std::vector<Particle> particles_;  // the first live_ are flying
-    size_t live_ = 0;
-    std::vector<Pending> pending_;
+    std::vector<Particle> particles_;  // [head_, live_) are flying, oldest first
+    size_t head_ = 0, live_ = 0;
+    std::vector<Pending> pending_;  // from pendingHead_ on, oldest first
+    size_t pendingHead_ = 0;
+    uint32_t nextSeq_ = 0, firstSeq_ = 0;
+    std::vector<uint32_t> madeCount_;  // with maxBursts: flying particles per burst, by seq
+    Color32 lastStart_{255, 255, 255, 255};
     uint64_t rng_ = 0;
     Rect bounds_;
 };
