@@ -88,16 +88,17 @@ void ParticleBurst::Emit(Vec3 at, Color32 start, Color32 end) {
 
 void ParticleBurst::EndBefore(uint32_t seq) {
     // Sequence numbers compared by distance, so they may wrap. The oldest
-    // burst is the first pending one or else leads the flying particles,
-    // with as many of them as its count says: none is read.
+    // burst is the first pending one, or else flies in its slot. That slot
+    // is the next one burst seq fills: every step and draw makes the
+    // pending bursts first, so an ended burst is never seen, only counted.
     const auto cap = static_cast<uint32_t>(maxBursts);
     while (static_cast<int32_t>(firstSeq_ - seq) < 0) {
         const uint32_t s = firstSeq_++;
         if (pendingHead_ < pending_.size() && pending_[pendingHead_].seq == s) {
             ++pendingHead_;
-        } else if (cap > 0 && madeCount_.size() == cap) {
-            uint32_t& n = madeCount_[s % cap];
-            head_ = std::min(live_, head_ + n);
+        } else if (cap > 0 && slotAlive_.size() == cap) {
+            uint32_t& n = slotAlive_[s % cap];
+            alive_ -= n;
             n = 0;
         }
     }
@@ -110,13 +111,13 @@ namespace {
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((noinline, optimize("no-tree-vectorize")))
 #endif
-void MakeFrom(ParticleBurst::Particle* out, uint32_t j, const ParticleBurst::Pending& e) {
+void MakeFrom(ParticleBurst::Particle* out, uint32_t j, int n, const ParticleBurst::Pending& e) {
     const Draws& d = kDrawTable;
     const float* dx = d.dx + j;
     const float* dy = d.dy + j;
     const float* speed = d.speed + j;
     const float* life = d.life + j;
-    for (int i = 0; i < e.count; ++i) {
+    for (int i = 0; i < n; ++i) {
         const float s = e.minSpeed + e.ds * speed[i];
         ParticleBurst::Particle& p = out[i];
         p.x = e.origin.x;
@@ -135,32 +136,43 @@ void MakeFrom(ParticleBurst::Particle* out, uint32_t j, const ParticleBurst::Pen
 
 void ParticleBurst::MakeAllPending() {
     const Draws& d = kDrawTable;
-    // Ended bursts leave room at the front: once it is the larger part, the
-    // flying particles move there, so the store stays within twice of them
-    // even between steps.
-    if (head_ > 0 && head_ >= live_ - head_) {
-        std::copy(particles_.begin() + static_cast<std::ptrdiff_t>(head_),
-                  particles_.begin() + static_cast<std::ptrdiff_t>(live_), particles_.begin());
-        live_ -= head_;
-        head_ = 0;
-    }
+    const auto cap = static_cast<size_t>(std::max(maxBursts, 0));
     size_t first = live_;
-    live_ = head_ + ParticleCount();
-    // The store only grows: a reused burst writes its particles straight in.
-    if (particles_.size() < live_) particles_.resize(std::max(live_, 2 * particles_.size()));
-    const auto cap = static_cast<uint32_t>(std::max(maxBursts, 0));
-    if (cap > 0 && madeCount_.size() != cap) madeCount_.assign(cap, 0);
+    if (cap == 0) {
+        live_ = ParticleCount();
+        // The store only grows: a reused burst writes its particles straight in.
+        if (particles_.size() < live_) particles_.resize(std::max(live_, 2 * particles_.size()));
+    } else if (live_ == 0 && pendingHead_ < pending_.size()) {
+        // Slots as large as the first burst, all empty: they stay in place,
+        // the store small enough to stay in the first cache level.
+        slotSize_ = static_cast<size_t>(pending_[pendingHead_].count);
+        live_ = cap * slotSize_;
+        particles_.resize(live_);
+        for (Particle& p : particles_) p.age = p.lifetime = 0;
+        slotAlive_.assign(cap, 0);
+        alive_ = 0;
+    }
     for (size_t k = pendingHead_; k < pending_.size(); ++k) {
         const Pending& e = pending_[k];
-        if (cap > 0) madeCount_[e.seq % cap] = static_cast<uint32_t>(e.count);
-        Particle* out = particles_.data() + first;
-        first += static_cast<size_t>(e.count);
+        int n = e.count;
+        Particle* out = nullptr;
+        if (cap == 0) {
+            out = particles_.data() + first;
+            first += static_cast<size_t>(n);
+        } else {
+            const size_t slot = e.seq % cap;
+            out = particles_.data() + slot * slotSize_;
+            n = std::min(n, static_cast<int>(slotSize_));
+            for (size_t i = static_cast<size_t>(n); i < slotSize_; ++i) out[i].age = out[i].lifetime = 0;
+            alive_ += static_cast<size_t>(n) - slotAlive_[slot];  // its last burst ended: it was counted off
+            slotAlive_[slot] = static_cast<uint32_t>(n);
+        }
         const uint32_t start = static_cast<uint32_t>(Mix(e.base)) & (kDraws - 1);
-        if (e.da == 360.0f && e.angleMin == 0.0f && e.count <= static_cast<int>(kRunOn)) {
-            MakeFrom(out, start, e);
+        if (e.da == 360.0f && e.angleMin == 0.0f && n <= static_cast<int>(kRunOn)) {
+            MakeFrom(out, start, n, e);
             continue;
         }
-        for (int i = 0; i < e.count; ++i) {
+        for (int i = 0; i < n; ++i) {
             const uint32_t j = (start + static_cast<uint32_t>(i)) & (kDraws - 1);
             const double a = static_cast<double>(e.angleMin + e.da * d.turn[j]) * (std::numbers::pi / 180.0);
             const float speed = e.minSpeed + e.ds * d.speed[j];
@@ -181,8 +193,12 @@ void ParticleBurst::MakeAllPending() {
 }
 
 size_t ParticleBurst::ParticleCount() const {
-    size_t n = live_ - head_;
-    for (size_t k = pendingHead_; k < pending_.size(); ++k) n += static_cast<size_t>(pending_[k].count);
+    const bool slotted = maxBursts > 0;
+    size_t n = slotted ? alive_ : live_;
+    for (size_t k = pendingHead_; k < pending_.size(); ++k) {
+        const auto c = static_cast<size_t>(pending_[k].count);
+        n += slotted && slotSize_ && live_ ? std::min(c, slotSize_) : c;
+    }
     return n;
 }
 
@@ -197,43 +213,53 @@ void ParticleBurst::Update() { Simulate(Time::deltaTime); }
 void ParticleBurst::Simulate(float dt) {
     MakePending();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    size_t w = 0;
-    for (size_t i = head_; i < live_; ++i) {
+    const bool slotted = maxBursts > 0;
+    size_t w = 0, alive = 0;
+    for (size_t i = 0; i < live_; ++i) {
         Particle p = particles_[i];
+        if (slotted && p.age >= p.lifetime) continue;  // an empty slot place
         p.age += dt;
         if (p.age >= p.lifetime) {
-            if (!madeCount_.empty()) --madeCount_[p.seq % madeCount_.size()];
+            if (slotted) {
+                particles_[i].age = p.age;  // ends in place
+                --slotAlive_[i / slotSize_];
+            }
             continue;
         }
         p.vx += gravity.x * dt;
         p.vy += gravity.y * dt;
         p.x += p.vx * dt;
         p.y += p.vy * dt;
-        particles_[w++] = p;
+        particles_[slotted ? i : w++] = p;
+        ++alive;
         x0 = std::min(x0, p.x);
         x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    head_ = 0;
-    live_ = w;
+    if (slotted) {
+        alive_ = alive;
+    } else {
+        live_ = w;
+    }
     float half = std::max(startSize, endSize) * 0.5f;
-    bounds_ = w ? Rect{x0 - half, y0 - half, x1 - x0 + 2 * half, y1 - y0 + 2 * half} : Rect{};
+    bounds_ = alive ? Rect{x0 - half, y0 - half, x1 - x0 + 2 * half, y1 - y0 + 2 * half} : Rect{};
 }
 
 Rect ParticleBurst::WorldBounds() { return bounds_; }
 
 void ParticleBurst::Draw(DrawContext& ctx) {
     MakePending();
-    if (live_ == head_) return;
+    if (!IsPlaying()) return;
     const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
     Rect uv = tex ? sprite->UV() : Rect{0, 0, 1, 1};
     const Affine& m = ctx.worldToScreen;
     auto lerp = [](uint8_t a, uint8_t b, float t) {
         return static_cast<uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
     };
-    for (size_t i = head_; i < live_; ++i) {
+    for (size_t i = 0; i < live_; ++i) {
         const Particle& p = particles_[i];
+        if (p.age >= p.lifetime) continue;  // an empty slot place
         float t = p.age / p.lifetime;
         float half = Lerp(startSize, endSize, t) * 0.5f;
         if (half <= 0) continue;

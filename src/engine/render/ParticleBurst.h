@@ -36,14 +36,16 @@ public:
     std::shared_ptr<Sprite> sprite;
     bool playOnStart = true;
     uint32_t seed = 1;
-    int maxBursts = 0;  // bursts kept at once; 0 keeps every one
+    // Bursts kept at once, 0 for all. When set, each burst has the same
+    // number of places (the count of the first after a clear; more are cut).
+    int maxBursts = 0;
 
     void Emit(Vec3 at) { Emit(at, startColor, endColor); }
     void Emit();  // at the transform's position
     // A burst fading from start to end, whatever the renderer's colours.
     void Emit(Vec3 at, Color start, Color end) { Emit(at, Color32::From(start), Color32::From(end)); }
     void Emit(Vec3 at, Color32 start, Color32 end);
-    bool IsPlaying() const { return live_ > head_ || pendingHead_ < pending_.size(); }
+    bool IsPlaying() const { return (maxBursts > 0 ? alive_ : live_) != 0 || pendingHead_ < pending_.size(); }
     size_t ParticleCount() const;
     // Bursts emitted and neither cleared nor ended by newer ones (also those
     // whose particles all died already).
@@ -51,11 +53,10 @@ public:
     // The start colour of the last burst emitted.
     Color32 LastStartColor() const { return lastStart_; }
     void Clear() {
-        head_ = live_ = 0;
+        live_ = alive_ = 0;
         pending_.clear();
         pendingHead_ = 0;
         firstSeq_ = nextSeq_;
-        madeCount_.clear();
     }
     // Advances the simulation; Update calls it with Time::deltaTime.
     void Simulate(float dt);
@@ -96,12 +97,15 @@ private:
     void EndBefore(uint32_t seq);
     // The first of the next n draws (the state moves past them).
     uint64_t NextDraws(int n);
-    std::vector<Particle> particles_;  // [head_, live_) are flying, oldest first
-    size_t head_ = 0, live_ = 0;
+    // The first live_ are flying, oldest first. With maxBursts they are
+    // maxBursts slots of slotSize_ places, a burst in slot seq % maxBursts,
+    // alive_ of them flying (an empty place has age >= lifetime).
+    std::vector<Particle> particles_;
+    size_t live_ = 0, alive_ = 0, slotSize_ = 0;
+    std::vector<uint32_t> slotAlive_;  // flying in each slot (0 once its burst ended)
     std::vector<Pending> pending_;  // from pendingHead_ on, oldest first
     size_t pendingHead_ = 0;
     uint32_t nextSeq_ = 0, firstSeq_ = 0;
-    std::vector<uint32_t> madeCount_;  // with maxBursts: flying particles per burst, by seq
     Color32 lastStart_{255, 255, 255, 255};
     uint64_t rng_ = 0;
     Rect bounds_;
