@@ -128,7 +128,6 @@ void MakeFrom(ParticleBurst::Particle* out, uint32_t j, int n, const ParticleBur
         p.lifetime = std::max(0.001f, e.minLifetime + e.dl * life[i]);
         p.from = e.from;
         p.to = e.to;
-        p.seq = e.seq;
     }
 }
 
@@ -185,7 +184,6 @@ void ParticleBurst::MakeAllPending() {
             p.lifetime = std::max(0.001f, e.minLifetime + e.dl * d.life[j]);
             p.from = e.from;
             p.to = e.to;
-            p.seq = e.seq;
         }
     }
     pending_.clear();

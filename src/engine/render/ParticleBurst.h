@@ -77,7 +77,6 @@ public:
         float x, y, vx, vy;
         float age, lifetime;
         Color32 from, to;
-        uint32_t seq;  // its burst, in emit order
     };
 
     // An emitted burst whose particles are not made yet, with the settings
@@ -93,7 +92,7 @@ public:
 
 private:
     void MakeAllPending();
-    // Ends the bursts emitted before seq (their particles lead both lists).
+    // Ends the bursts emitted before seq (pending, or flying in their slots).
     void EndBefore(uint32_t seq);
     // The first of the next n draws (the state moves past them).
     uint64_t NextDraws(int n);
