@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
@@ -81,13 +82,34 @@ PrefStore::~PrefStore() {
 
 // ---------------------------------------------------------------- flusher
 
+namespace {
+// Any descriptor of the file flushes what SQLite wrote through its own. No
+// log (checkpointed away) means SQLite synced the store itself.
+void SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fdatasync(fd);
+    ::close(fd);
+}
+}  // namespace
+
 void PrefStore::RequestFlush() {
     {
         std::lock_guard lock(flushMutex_);
         flushPath_ = path_ + "-wal";
         ++flushWanted_;
     }
-    if (!flusher_.joinable()) flusher_ = std::thread([this] { FlushLoop(); });
+    if (!flusher_.joinable()) {
+        try {
+            flusher_ = std::thread([this] { FlushLoop(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: flush here, as a save did before.
+            SyncFile(path_ + "-wal");
+            std::lock_guard lock(flushMutex_);
+            flushDone_ = flushWanted_;
+            return;
+        }
+    }
     flushCv_.notify_all();
 }
 
@@ -99,13 +121,7 @@ void PrefStore::FlushLoop() {
         const uint64_t target = flushWanted_;
         const std::string path = flushPath_;
         lock.unlock();
-        // Any descriptor of the file flushes what SQLite wrote through its
-        // own. No log (checkpointed away) means SQLite synced the store.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fdatasync(fd);
-            ::close(fd);
-        }
+        SyncFile(path);
         lock.lock();
         flushDone_ = target;
         flushCv_.notify_all();
