@@ -1,7 +1,12 @@
 #include "engine/render/ParticleBurst.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include <numbers>
 
@@ -107,17 +112,45 @@ void ParticleBurst::EndBefore(uint32_t seq) {
 namespace {
 
 // The particles of one burst from draws [j, j + n) of the table. A burst is
-// a handful of particles: vectorised, its set-up costs more than the loop.
+// a handful of particles: vectorised by the compiler, its set-up costs more
+// than the loop, so four at a time are made by hand where SSE2 is there.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((noinline, optimize("no-tree-vectorize")))
 #endif
 void MakeFrom(ParticleBurst::Particle* out, uint32_t j, int n, const ParticleBurst::Pending& e) {
+    static_assert(sizeof(ParticleBurst::Particle) == 32, "two 16-byte halves");
     const Draws& d = kDrawTable;
     const float* dx = d.dx + j;
     const float* dy = d.dy + j;
     const float* speed = d.speed + j;
     const float* life = d.life + j;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 minSpeed = _mm_set1_ps(e.minSpeed), ds = _mm_set1_ps(e.ds);
+    const __m128 minLife = _mm_set1_ps(e.minLifetime), dl = _mm_set1_ps(e.dl), least = _mm_set1_ps(0.001f);
+    const __m128 origin = _mm_setr_ps(e.origin.x, e.origin.y, 0, 0);
+    float colours[2];
+    std::memcpy(&colours[0], &e.from, 4);
+    std::memcpy(&colours[1], &e.to, 4);
+    const __m128 tail = _mm_setr_ps(0, 0, colours[0], colours[1]);  // age 0, lifetime, from, to
+    const __m128 lane1 = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+    for (; i + 4 <= n; i += 4) {
+        const __m128 s = _mm_add_ps(minSpeed, _mm_mul_ps(ds, _mm_loadu_ps(speed + i)));
+        const __m128 vx = _mm_mul_ps(_mm_loadu_ps(dx + i), s), vy = _mm_mul_ps(_mm_loadu_ps(dy + i), s);
+        const __m128 lf = _mm_max_ps(least, _mm_add_ps(minLife, _mm_mul_ps(dl, _mm_loadu_ps(life + i))));
+        const __m128 v01 = _mm_unpacklo_ps(vx, vy), v23 = _mm_unpackhi_ps(vx, vy);  // vx0 vy0 vx1 vy1, ...
+        auto* o = reinterpret_cast<float*>(out + i);
+        _mm_storeu_ps(o + 0, _mm_movelh_ps(origin, v01));
+        _mm_storeu_ps(o + 4, _mm_or_ps(tail, _mm_and_ps(lane1, _mm_shuffle_ps(lf, lf, 0x00))));
+        _mm_storeu_ps(o + 8, _mm_movelh_ps(origin, _mm_movehl_ps(v01, v01)));
+        _mm_storeu_ps(o + 12, _mm_or_ps(tail, _mm_and_ps(lane1, _mm_shuffle_ps(lf, lf, 0x55))));
+        _mm_storeu_ps(o + 16, _mm_movelh_ps(origin, v23));
+        _mm_storeu_ps(o + 20, _mm_or_ps(tail, _mm_and_ps(lane1, _mm_shuffle_ps(lf, lf, 0xAA))));
+        _mm_storeu_ps(o + 24, _mm_movelh_ps(origin, _mm_movehl_ps(v23, v23)));
+        _mm_storeu_ps(o + 28, _mm_or_ps(tail, _mm_and_ps(lane1, _mm_shuffle_ps(lf, lf, 0xFF))));
+    }
+#endif
+    for (; i < n; ++i) {
         const float s = e.minSpeed + e.ds * speed[i];
         ParticleBurst::Particle& p = out[i];
         p.x = e.origin.x;
