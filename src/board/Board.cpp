@@ -103,9 +103,7 @@ void Board::ClearState() {
     paintedTiles.clear();
     notPaintedTiles.Clear();
     beingHighlights.Clear();
-    for (const int index : highlightQuadIndex_) highlightQuadOf_[static_cast<size_t>(index)] = -1;
-    highlightQuadTiles_.clear();
-    highlightQuadIndex_.clear();
+    ForgetHighlightQuads();
     for (auto& list : tilesByNumber_) list.clear();
     for (auto& list : indicesByNumber_) list.clear();
     errorTiles.clear();
@@ -624,8 +622,6 @@ void Board::PrefetchTile(const Tile& tile) const {
     }
 }
 
-void Board::DoPaintTile(engine::Mesh& mesh, int index, Color color) { DoPaintTile(mesh, index, Color32::From(color)); }
-
 void Board::DoPaintTile(engine::Mesh& mesh, int index, Color32 c) {
     const auto first = static_cast<size_t>(index) * 4;
     if (first + 4 > mesh.colors.size()) return;
@@ -751,22 +747,15 @@ void Board::UnHighlight(Tile* tile) {
     if (!beingHighlights.Remove(tile) || !highlightMesh || quad < 0) return;
     // Move the last quad into the hole: one quad changes, not the whole mesh.
     engine::Mesh& mesh = *highlightMesh;
-    const size_t last = highlightQuadTiles_.size() - 1;
+    const size_t last = highlightQuadIndex_.size() - 1;
     const auto q = static_cast<size_t>(quad);
-    if (mesh.vertices.size() != (last + 1) * 4 || mesh.colors.size() != mesh.vertices.size() ||
-        mesh.triangles.size() != (last + 1) * 6) [[unlikely]] {
-        UpdateHighlightMesh();  // the mesh was changed behind our back: rebuild
-        return;
-    }
     if (q != last) {
         // The moved quad's tile is found by its index, not visited.
         std::copy_n(mesh.vertices.data() + last * 4, 4, mesh.vertices.data() + q * 4);
         std::copy_n(mesh.colors.data() + last * 4, 4, mesh.colors.data() + q * 4);
-        highlightQuadTiles_[q] = highlightQuadTiles_[last];
         highlightQuadIndex_[q] = highlightQuadIndex_[last];
         highlightQuadOf_[static_cast<size_t>(highlightQuadIndex_[q])] = quad;
     }
-    highlightQuadTiles_.pop_back();
     highlightQuadIndex_.pop_back();
     // Shrinking by one quad: no growth path to check.
     mesh.vertices.erase(mesh.vertices.end() - 4, mesh.vertices.end());
@@ -776,23 +765,26 @@ void Board::UnHighlight(Tile* tile) {
     mesh.MarkDirty();
 }
 
-void Board::UpdateHighlightMesh() {
+void Board::ForgetHighlightQuads() {
     for (const int index : highlightQuadIndex_) highlightQuadOf_[static_cast<size_t>(index)] = -1;
-    highlightQuadTiles_.clear();
     highlightQuadIndex_.clear();
+}
+
+void Board::UpdateHighlightMesh() {
+    ForgetHighlightQuads();
     if (!highlightMesh) return;
     if (highlightQuadOf_.size() < tiles.size()) highlightQuadOf_.resize(tiles.size(), -1);
     engine::Mesh& mesh = *highlightMesh;
     mesh.vertices.clear();
+    mesh.colors.resize(beingHighlights.Count() * 4);
     beingHighlights.ForEach([&](Tile* t) {
-        highlightQuadOf_[static_cast<size_t>(t->index)] = static_cast<int>(highlightQuadTiles_.size());
-        highlightQuadTiles_.push_back(t);
+        const size_t quad = highlightQuadIndex_.size();
+        highlightQuadOf_[static_cast<size_t>(t->index)] = static_cast<int>(quad);
         highlightQuadIndex_.push_back(t->index);
         board_rules::AppendQuad(mesh.vertices, t->x, t->y, 0.95f);
+        WriteHighlightQuad(quad, t);
     });
-    board_rules::BuildQuadTriangles(mesh.triangles, highlightQuadTiles_.size());
-    mesh.colors.resize(mesh.vertices.size());
-    for (size_t q = 0; q < highlightQuadTiles_.size(); ++q) WriteHighlightQuad(q, highlightQuadTiles_[q]);
+    board_rules::BuildQuadTriangles(mesh.triangles, highlightQuadIndex_.size());
     mesh.MarkDirty();
 }
 

@@ -140,7 +140,6 @@ public:
     engine::Vec3 TileWorldPosition(const Tile& tile) const;
     // Asks the cache for the tile's places in the meshes, texture and rings.
     void PrefetchTile(const Tile& tile) const;
-    void DoPaintTile(engine::Mesh& mesh, int index, engine::Color color);
     void DoPaintTile(engine::Mesh& mesh, int index, engine::Color32 color);
     void CompletePainting(int index);
     void UpdateMywork();
@@ -239,12 +238,12 @@ private:
     // Their indices, side by side: whether each is painted is read from
     // tileStatus without visiting the scattered tiles.
     std::vector<std::vector<int>> indicesByNumber_;
-    // Tile of each highlight quad (quads are swapped out when unhighlighted).
-    std::vector<Tile*> highlightQuadTiles_;
-    // Their tiles' indices, and each tile's quad by its index (-1: none), so
-    // moving a quad does not visit its scattered tile.
+    // The tile index of each highlight quad (quads are swapped out when
+    // unhighlighted), and each tile's quad by its index (-1: none), so moving
+    // a quad does not visit its scattered tile.
     std::vector<int> highlightQuadIndex_;
     std::vector<int> highlightQuadOf_;
+    void ForgetHighlightQuads();
     std::vector<Tile*> touchedTiles_;
     engine::Color32 highlightColor_{};
     bool loaded_ = false;

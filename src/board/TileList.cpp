@@ -17,8 +17,6 @@ void TileList::PushBack(Tile* tile) {
     ++live_;
 }
 
-void TileList::PrefetchEntry(const Tile* tile) const { PrefetchSlot(tile->*slot_); }
-
 bool TileList::Contains(const Tile* tile) const { return tile->*slot_ >= 0; }
 
 bool TileList::Remove(Tile* tile) {

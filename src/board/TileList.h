@@ -22,9 +22,7 @@ public:
     // False when the tile was not in the list.
     bool Remove(Tile* tile);
     size_t Count() const { return live_; }
-    // Asks the cache for the tile's entry (before a Remove).
-    void PrefetchEntry(const Tile* tile) const;
-    // The same by the tile's slot, for callers that have read it already.
+    // Asks the cache for the entry of the tile in this slot (before a Remove).
     void PrefetchSlot(int slot) const {
         if (slot >= 0 && static_cast<size_t>(slot) < items_.size()) __builtin_prefetch(items_.data() + slot, 1);
     }

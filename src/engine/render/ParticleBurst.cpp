@@ -111,6 +111,18 @@ void ParticleBurst::EndBefore(uint32_t seq) {
 
 namespace {
 
+// A new particle of burst e at its origin.
+inline void Launch(ParticleBurst::Particle& p, const ParticleBurst::Pending& e, float vx, float vy, float lifetime) {
+    p.x = e.origin.x;
+    p.y = e.origin.y;
+    p.vx = vx;
+    p.vy = vy;
+    p.age = 0;
+    p.lifetime = std::max(0.001f, lifetime);
+    p.from = e.from;
+    p.to = e.to;
+}
+
 // The particles of one burst from draws [j, j + n) of the table. A burst is
 // a handful of particles: vectorised by the compiler, its set-up costs more
 // than the loop, so four at a time are made by hand where SSE2 is there.
@@ -152,15 +164,7 @@ void MakeFrom(ParticleBurst::Particle* out, uint32_t j, int n, const ParticleBur
 #endif
     for (; i < n; ++i) {
         const float s = e.minSpeed + e.ds * speed[i];
-        ParticleBurst::Particle& p = out[i];
-        p.x = e.origin.x;
-        p.y = e.origin.y;
-        p.vx = dx[i] * s;
-        p.vy = dy[i] * s;
-        p.age = 0;
-        p.lifetime = std::max(0.001f, e.minLifetime + e.dl * life[i]);
-        p.from = e.from;
-        p.to = e.to;
+        Launch(out[i], e, dx[i] * s, dy[i] * s, e.minLifetime + e.dl * life[i]);
     }
 }
 
@@ -208,15 +212,8 @@ void ParticleBurst::MakeAllPending() {
             const uint32_t j = (start + static_cast<uint32_t>(i)) & (kDraws - 1);
             const double a = static_cast<double>(e.angleMin + e.da * d.turn[j]) * (std::numbers::pi / 180.0);
             const float speed = e.minSpeed + e.ds * d.speed[j];
-            Particle& p = out[i];
-            p.x = e.origin.x;
-            p.y = e.origin.y;
-            p.vx = static_cast<float>(std::cos(a)) * speed;
-            p.vy = static_cast<float>(std::sin(a)) * speed;
-            p.age = 0;
-            p.lifetime = std::max(0.001f, e.minLifetime + e.dl * d.life[j]);
-            p.from = e.from;
-            p.to = e.to;
+            Launch(out[i], e, static_cast<float>(std::cos(a)) * speed, static_cast<float>(std::sin(a)) * speed,
+                   e.minLifetime + e.dl * d.life[j]);
         }
     }
     pending_.clear();
