@@ -96,6 +96,7 @@ void Board::ClearState() {
     dataTiles.clear();
     zoom = -1;
     hasTilePainted = false;
+    progressSaveDue_ = -1;
     isGameComplete = false;
     tiles.clear();
     numTiles.assign(1, -1);
@@ -511,6 +512,7 @@ void Board::UnloadTiles() {
 
 void Board::PaintTile(Tile* tile) {
     hasTilePainted = true;
+    if (progressSaveDue_ < 0) progressSaveDue_ = engine::Time::unscaledTime + kProgressSaveDelay;
     const auto index = static_cast<size_t>(tile->index);
     if (index < tileStatus.size()) tileStatus[index] = 1;
     if (index < tiles.size()) paintOrder.push_back(tile->index);
@@ -651,6 +653,7 @@ void Board::UpdateMywork() {
 }
 
 void Board::SaveProgress() {
+    progressSaveDue_ = -1;
     if (!hasTilePainted || isGameComplete || !loaded_) return;
     auto& prefs = CUtils::Prefs();
     prefs.SetString(itemStatusPrefKey, "painting");
@@ -862,6 +865,7 @@ void Board::Update() {
         bg.a = 255;
         if (!boardRenderer->blend && !(bg == backdrop_)) FillBoardTexture();
     }
+    if (progressSaveDue_ >= 0 && engine::Time::unscaledTime >= progressSaveDue_) SaveProgress();
     if (isGameComplete || !boardCam) return;
     if (fixedCam) fixedCam->orthographicSize = boardCam->orthographicSize;
     const float z = board_rules::ZoomFraction(boardCam->orthographicSize, maxOrthographicSize, minOrthographicSize);

@@ -90,6 +90,9 @@ public:
     std::string paintOrderPrefKey;
     bool isGameComplete = false;
     bool hasTilePainted = false;
+    // Painted tiles are saved this long after the first one since the last
+    // save, so a killed game loses at most that much painting.
+    static constexpr float kProgressSaveDelay = 2.0f;
     bool vibrationEnabled = false;
     float zoom = -1;
     float boardSize = 0;
@@ -215,6 +218,8 @@ private:
     static void PrefetchAhead(const std::vector<Tile*>& list, size_t i);
     // Set while a booster loop paints a tile it asked for ahead.
     bool paintingAhead_ = false;
+    // When the painted tiles not saved yet are due to be (unscaled time; < 0: none).
+    float progressSaveDue_ = -1;
     // fromLoad: from what the load just read (the tiles themselves are
     // scattered in memory; a 200 x 200 load reads them once).
     void FillBoardTexture(bool fromLoad = false);

@@ -115,10 +115,13 @@ void CheckStoredResult(const Plan& plan, engine::PrefStore& prefs, const std::st
     EXPECT_EQ(prefs.GetString("item_status_Room_1_1"), "complete");
     EXPECT_EQ(prefs.GetString("mywork_items"), "Room_1_1");
     EXPECT_EQ(prefs.GetInt("count_finish_image", 0), 1);
-    // Progress and snapshot are those of the visit that left the picture unfinished.
-    std::string expected(plan.tiles.size(), '0');
-    for (int i : plan.firstVisit) expected[static_cast<size_t>(i)] = '1';
-    EXPECT_EQ(prefs.GetString("game_progress_Room_1_1"), expected);
+    // Progress and snapshot are those of the last save before the picture
+    // was finished: the first visit's tiles at least (painting is saved
+    // shortly after it is done, so the second visit adds some).
+    const std::string expected = prefs.GetString("game_progress_Room_1_1");
+    ASSERT_EQ(expected.size(), plan.tiles.size());
+    for (int i : plan.firstVisit) EXPECT_EQ(expected[static_cast<size_t>(i)], '1') << "tile " << i;
+    EXPECT_NE(expected.find('0'), std::string::npos) << "saved before the last tile";
 
     engine::ImageResult snap = engine::LoadImageFile(dataDir + "/Room_1_1.png");
     ASSERT_TRUE(snap.ok) << snap.error;

@@ -1,6 +1,6 @@
 // The end of the game saves the open picture, however it ends: the quit
 // command, a signal (a second one arriving during the save included) and the
-// window's close button. Each run paints with taps across the first picture
+// window's close button; a kill finds it saved already. Each run paints with taps across the first picture
 // of the first room, then ends; the painted tiles must be in the store.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -98,6 +98,15 @@ TEST_F(QuitSaves, TheQuitCommandKeepsThePaintedTiles) {
     Child again = Start({PR_GAME_EXE, "--headless", "--data-dir", (dir / "data").string(), "--script", script});
     ASSERT_EQ(again.Wait(), 0) << again.output;
     EXPECT_EQ(Progress(), painted);
+}
+
+// A kill cannot be answered: the painting is saved shortly after it is done.
+TEST_F(QuitSaves, AKilledGameLosesAtMostTheLastMomentsOfPainting) {
+    Child c = Start(Args("wait 3\nlog waited\nwait 600"));
+    ASSERT_TRUE(c.ReadUntil("script: waited", 120s)) << c.output;
+    ::kill(c.pid, SIGKILL);
+    c.Wait();
+    ExpectPaintingKept(c.output);
 }
 
 TEST_F(QuitSaves, TermIntAndHupEndTheGameLikeAQuitEvenWhenTheyKeepComing) {
