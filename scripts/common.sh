@@ -21,6 +21,7 @@ pr_install_packages() {
 
 pr_jobs() {
     local n
+    if [[ -n "${PR_JOBS:-}" ]]; then echo "$PR_JOBS"; return; fi
     n=$(nproc 2>/dev/null || echo 2)
     # Sanitizer builds are memory hungry; leave room on small machines.
     echo $(( n > 1 ? n : 1 ))
