@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace litems {
@@ -77,6 +78,7 @@ std::optional<LItems> Parse(std::string_view text, std::string* error) {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
+    if (!engine::JsonDepthWithin(text)) return fail("the document nests too deeply");
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return fail("not valid JSON");
     if (!doc.is_object()) return fail("the document is not a JSON object");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,10 @@ engine::Routine Fetch(std::string url) {
     while (!req->Done()) co_await engine::NextFrame();
     if (!req->Ok() || req->Text().empty()) {
         if (!req->Ok()) engine::Log::Debug("DEBUG - report id: " + req->Error());
+        co_return;
+    }
+    if (!engine::JsonDepthWithin(req->Text())) {
+        engine::Log::Warning("DEBUG - report id: the answer nests too deeply; ignored");
         co_return;
     }
     auto doc = nlohmann::json::parse(req->Text(), nullptr, false);

@@ -8,6 +8,7 @@
 
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -107,6 +108,18 @@ TEST(GTil, StoresTheReportIdOfTheConfiguredAddressOnly) {
     store.DeleteKey("ri");
     run();
     EXPECT_FALSE(store.HasKey("ri"));
+
+    // Nested 100 000 levels: refused whole, and the start goes on.
+    answer = R"({"reportId":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    {
+        LogCapture log;
+        run();
+        EXPECT_FALSE(store.HasKey("ri"));
+        EXPECT_TRUE(log.Contains("report id: the answer nests too deeply")) << log.Text();
+    }
+    answer = R"({"reportId": {"shard": [1, 2]}})";
+    run();
+    EXPECT_EQ(store.GetString("ri"), R"({"shard":[1,2]})");
 
     Settings::Set(GTil::kSettingKey, "");
     PrefStore::SetDefault(nullptr);
