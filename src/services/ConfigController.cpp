@@ -65,12 +65,12 @@ void ConfigController::ApplyRemoteSettings() {
         std::string error;
         if (!remote_.GetLong(f.key, v, &error)) {
             engine::Log::Info("DEBUG: Error convert data from config: " + error);
-            break;
+            continue;
         }
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
             engine::Log::Info("DEBUG: Error convert data from config: the value of \"" + std::string(f.key) +
                               "\" does not fit in 32 bits: " + std::to_string(v));
-            break;
+            continue;
         }
         *f.value = static_cast<int>(v);
     }

@@ -81,14 +81,22 @@ TEST_F(RemoteConfigTest, EachKindOfAnswerLeavesTheValuesItShould) {
         {"broken JSON", ConfigServer::Mode::Broken, "", false, false, defaults, ""},
         {"not an object", ConfigServer::Mode::Ok, "[9, 7]", false, false, defaults, ""},
         {"no server", ConfigServer::Mode::Ok, "", true, false, defaults, ""},
-        // A value that is no integer: the keys after it stay 0 until the next start.
+        // A bad value keeps its key's default; the other keys still apply.
         {"not an integer", ConfigServer::Mode::Ok,
          R"({"interstitial_timeout":20,"in_level_interstital":"often","booster_bomb_start":9})", false, true,
-         {20, 0, 0, 0}, "DEBUG: Error convert data from config: the value of \"in_level_interstital\""},
-        {"a fraction", ConfigServer::Mode::Ok, R"({"booster_bomb_start":9.5})", false, true, {30, 1, 0, 0},
-         "not an integer: 9.5"},
-        {"too big for 32 bits", ConfigServer::Mode::Ok, R"({"booster_pain_start":5000000000})", false, true,
-         {30, 1, 5, 0}, "does not fit in 32 bits"},
+         {20, 1, 9, 5}, "DEBUG: Error convert data from config: the value of \"in_level_interstital\""},
+        {"a fraction among good keys", ConfigServer::Mode::Ok,
+         R"({"interstitial_timeout":30,"in_level_interstital":1.5,"booster_bomb_start":5,"booster_pain_start":5})",
+         false, true, {30, 1, 5, 5}, "the value of \"in_level_interstital\" is not an integer: 1.5"},
+        {"a text too big for 64 bits", ConfigServer::Mode::Ok,
+         R"({"in_level_interstital":"9223372036854775807","booster_bomb_start":"99999999999999999999","booster_pain_start":4})",
+         false, true, {30, 1, 5, 4}, "the value of \"booster_bomb_start\" does not fit in 32 bits"},
+        {"too big for 32 bits", ConfigServer::Mode::Ok, R"({"booster_pain_start":5000000000,"booster_bomb_start":3})",
+         false, true, {30, 1, 3, 5}, "does not fit in 32 bits"},
+        {"an object as a value", ConfigServer::Mode::Ok, R"({"booster_bomb_start":{"a":[1]},"booster_pain_start":2})",
+         false, true, {30, 1, 5, 2}, "is not an integer: an object"},
+        {"nested too deeply", ConfigServer::Mode::Ok,
+         std::string(32000, '[') + std::string(32000, ']'), false, false, defaults, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,6 +111,10 @@ TEST_F(RemoteConfigTest, EachKindOfAnswerLeavesTheValuesItShould) {
         EXPECT_TRUE(log.Contains("DEBUG:\ninterstitialTimeOut = ")) << log.Text();
         EXPECT_TRUE(log.Contains("\nboosterPainStart = ")) << log.Text();
         EXPECT_EQ(fs::exists(fs::path(dir) / "remote_config.json"), c.fetchOk);
+        // Only the good values are kept for the next start without a network.
+        if (c.fetchOk) {
+            EXPECT_EQ(Start(ConfigServer::DeadUrl()), c.values);
+        }
     }
 }
 
@@ -126,4 +138,18 @@ TEST_F(RemoteConfigTest, AFailedFetchUsesTheValuesOfTheLastGoodOne) {
     engine::LogCapture log;
     EXPECT_EQ(Start(server.Url()), (Values{30, 1, 5, 5}));
     EXPECT_TRUE(log.Contains("kept remote configuration is damaged")) << log.Text();
+
+    // Kept values nested 150 000 levels deep, or a bad kept value: refused, the rest serves.
+    struct Kept {
+        std::string text;
+        Values values;
+    } kept[] = {
+        {R"({"values":{"booster_bomb_start":)" + std::string(150000, '[') + std::string(150000, ']') + "}}",
+         {30, 1, 5, 5}},
+        {R"({"values":{"booster_bomb_start":"lots","booster_pain_start":8}})", {30, 1, 5, 8}},
+    };
+    for (const Kept& k : kept) {
+        std::ofstream(fs::path(dir) / "remote_config.json") << k.text;
+        EXPECT_EQ(Start(""), k.values);
+    }
 }

@@ -5,7 +5,10 @@
 // only), answered by one JSON object of key -> value, for example
 //   {"interstitial_timeout": 30, "in_level_interstital": 1,
 //    "booster_bomb_start": 5, "booster_pain_start": 5}
-// Values may be JSON integers or texts holding an integer. A fetch that does
+// Values may be JSON integers or texts holding an integer, within 32 bits;
+// each other value is left out with a log line, so its key's default serves
+// while the good keys still apply, and only good values are kept. An answer
+// nested more than a few dozen levels deep is refused. A fetch that does
 // not end within kFetchTimeout, answers outside 2xx or is not a JSON object
 // fails; activation then keeps the values of the last good activation,
 // which live in the data folder (remote_config.json, written atomically) so
