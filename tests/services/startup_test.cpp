@@ -24,6 +24,7 @@
 #include "services/Analytics.h"
 #include "services/ConfigController.h"
 #include "services/FirebaseController.h"
+#include "services/sdk/Push.h"
 
 namespace fs = std::filesystem;
 
@@ -177,6 +178,35 @@ TEST_F(StartUpTest, WithoutASettingARandomTokenIsMadeOnceAndKept) {
     engine::LogCapture log;
     sdk::Push::Get().Deliver({"sender-1", {{"offer", "gift"}}});
     EXPECT_TRUE(log.Contains("DEBUG - Received a new message from: push  {\"offer\":\"gift\"} ")) << log.Text();
+}
+
+TEST_F(StartUpTest, AnOversizedOrBinaryKeptTokenIsReplacedNotReported) {
+    struct Case {
+        const char* what;
+        std::string kept;
+    } cases[] = {
+        {"100 MB", std::string(100u << 20, 'a')},
+        {"a few hundred characters too long", std::string(600, 'a')},
+        {"binary", std::string("abc\0\xff\x01" "def", 9)},
+        {"spaces", "one token with spaces"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        std::ofstream(fs::path(dataDir) / sdk::Push::kTokenFile, std::ios::binary) << c.kept;
+        engine::LogCapture log;
+        Start();
+        auto events = PushEvents();
+        ASSERT_EQ(events.size(), 1u);
+        const std::string sent = events[0]["params"]["push_token_0"].get<std::string>() +
+                                 events[0]["params"]["push_token_1"].get<std::string>();
+        EXPECT_EQ(sent.size(), sdk::Push::kTokenLength);
+        EXPECT_LT(fs::file_size(engine::DataFolder::FilePath(analytics::kFirstServiceFile)), 4096u);
+        EXPECT_EQ(fs::file_size(fs::path(dataDir) / sdk::Push::kTokenFile), sdk::Push::kTokenLength + 1);
+        EXPECT_TRUE(log.Contains("kept push token unusable")) << log.Text();
+        Stop();
+    }
 }
 
 TEST_F(StartUpTest, TheGameScenesFadeFetchesTheReportIdWhenAnAddressIsSet) {

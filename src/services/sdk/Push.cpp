@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/storage/DataFolder.h"
@@ -35,14 +36,31 @@ std::string Push::NewToken() {
     return token;
 }
 
+bool Push::IsToken(const std::string& token) {
+    if (token.empty() || token.size() > kMaxTokenLength) return false;
+    for (char c : token) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_' || c == ':';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::string Push::Token() {
     if (auto set = engine::Settings::Find(kTokenSetting); set && !set->empty()) return *set;
     const std::string path = engine::DataFolder::FilePath(kTokenFile);
-    std::vector<std::uint8_t> bytes;
-    if (engine::DataFolder::Exists(path) && engine::DataFolder::ReadFile(path, bytes)) {
-        std::string kept(bytes.begin(), bytes.end());
-        while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
-        if (!kept.empty()) return kept;
+    if (engine::DataFolder::Exists(path)) {
+        // Read no more than a token and its line end can take: a huge or
+        // binary file is replaced, never copied on into the reports.
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (engine::ReadFile(path, bytes, &error, kMaxTokenLength + 2)) {
+            std::string kept(bytes.begin(), bytes.end());
+            while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
+            if (IsToken(kept)) return kept;
+            error = "not a token";
+        }
+        engine::Log::Warning("DEBUG - kept push token unusable (" + error + "); a new one is made");
     }
     std::string token = NewToken();
     std::string error;

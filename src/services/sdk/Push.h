@@ -26,6 +26,9 @@ public:
     static constexpr const char* kTokenSetting = "push_token";
     static constexpr const char* kTokenFile = "push_token.txt";
     static constexpr std::size_t kTokenLength = 152;
+    // A kept token longer than this, or with other characters than a token
+    // has, is replaced by a new one.
+    static constexpr std::size_t kMaxTokenLength = 512;
 
     // The process-wide service.
     static Push& Get();
@@ -40,6 +43,8 @@ public:
     // The token in use: the setting, else the kept one, else a new kept one.
     static std::string Token();
     static std::string NewToken();
+    // Letters, digits, '-', '_' and ':', 1 to kMaxTokenLength of them.
+    static bool IsToken(const std::string& token);
 };
 
 }  // namespace sdk
