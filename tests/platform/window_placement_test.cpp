@@ -71,6 +71,33 @@ TEST(WindowPlacement, ARememberedWindowComesBackOnAScreen) {
     }
 }
 
+TEST(WindowPlacement, HostileRememberedValuesGiveAUsableWindowOnTheScreen) {
+    const ScreenArea screen{0, 0, 1920, 1080};
+    struct Case {
+        const char* line;
+        int w, h;
+    } cases[] = {
+        {"2147483647 2147483647 16384 16384 1", 1080, 1080},  // no signed overflow on the way
+        {"-2147483648 -2147483648 16384 16384 0", 1080, 1080},
+        {"0 0 16384 16 1", 1920, 480},  // not a 1920 x 1 sliver
+        {"0 0 16 16384 0", 270, 1080},
+        {"100 100 16 16 0", 270, 480},
+    };
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("pr_window_hostile_" + std::to_string(::getpid()) + ".txt")).string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(path) << c.line << "\n";
+        const auto saved = engine::ReadWindowPlacement(path);
+        ASSERT_TRUE(saved);
+        const WindowPlacement p = ChooseWindowPlacement({screen}, saved);
+        EXPECT_EQ(p.w, c.w);
+        EXPECT_EQ(p.h, c.h);
+        EXPECT_TRUE(Inside(p, screen));
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(WindowPlacement, TheFileRoundTripsAndBadFilesAreIgnored) {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("pr_window_" + std::to_string(::getpid()) + ".txt")).string();

@@ -22,9 +22,10 @@ void FitPortrait(int maxW, int maxH, int& w, int& h) {
     }
 }
 
-const ScreenArea* AreaAt(const std::vector<ScreenArea>& areas, int px, int py) {
+// 64-bit sums: a remembered window may hold any int the file had.
+const ScreenArea* AreaAt(const std::vector<ScreenArea>& areas, long long px, long long py) {
     for (const ScreenArea& a : areas)
-        if (px >= a.x && px < a.x + a.w && py >= a.y && py < a.y + a.h) return &a;
+        if (px >= a.x && px < 0LL + a.x + a.w && py >= a.y && py < 0LL + a.y + a.h) return &a;
     return nullptr;
 }
 
@@ -38,12 +39,17 @@ WindowPlacement ChooseWindowPlacement(const std::vector<ScreenArea>& usable,
 
     if (saved && saved->w > 0 && saved->h > 0) {
         // The screen under the window's centre, else the primary one.
-        const ScreenArea* area = AreaAt(usable, saved->x + saved->w / 2, saved->y + saved->h / 2);
-        const ScreenArea a = area ? *area : primary;
+        const ScreenArea* area = AreaAt(usable, 0LL + saved->x + saved->w / 2, 0LL + saved->y + saved->h / 2);
+        ScreenArea a = area ? *area : primary;
+        if (a.w <= 0 || a.h <= 0) a = primary;
         // Too large for that screen now: shrink, keeping the proportions.
         const double f = std::min({1.0, static_cast<double>(a.w) / saved->w, static_cast<double>(a.h) / saved->h});
-        p.w = std::max(1, static_cast<int>(saved->w * f));
-        p.h = std::max(1, static_cast<int>(saved->h * f));
+        p.w = static_cast<int>(saved->w * f);
+        p.h = static_cast<int>(saved->h * f);
+        // A sliver (16384 x 16 shrunk to 1920 x 1) is no window: never below
+        // the smallest useful size, nor above the screen.
+        p.w = std::clamp(p.w, std::min(kWindowMinW, a.w), a.w);
+        p.h = std::clamp(p.h, std::min(kWindowMinH, a.h), a.h);
         p.x = std::clamp(saved->x, a.x, a.x + a.w - p.w);
         p.y = std::clamp(saved->y, a.y, a.y + a.h - p.h);
         p.maximized = saved->maximized;
