@@ -49,12 +49,17 @@ TEST_F(E2E, WaitScreenshotQuitWritesAFullSizePicture) {
 }
 
 TEST_F(E2E, BadInputStopsWithStatusTwoAndSaysWhy) {
+    const std::string huge = (dir / "huge.script").string();
+    std::ofstream(huge) << "wait 1\n";
+    fs::resize_file(huge, 5 << 20);
     struct Case {
         std::string args;
         std::string says;
     } cases[] = {
         {"--script " + Script("wait 1\nfly 2\n"), "line 2: unknown command 'fly'"},
         {"--script " + (dir / "missing.script").string(), "cannot read the script"},
+        {"--script /dev/zero", "'/dev/zero' is a device, not a file"},
+        {"--script " + huge, "it is larger than 4 MB"},
         {"--size 12", "--size wants WxH"},
         {"--fixed-dt -1", "--fixed-dt wants seconds"},
         {"--bogus", "Unknown option '--bogus'"},

@@ -98,12 +98,21 @@ bool App::Init(const AppOptions& options, std::string* error) {
     if (!options.scriptPath.empty()) {
         // A pipe is fine here (a script made on the fly, as in <(...)); a folder is not.
         if (IsDir(options.scriptPath)) return fail("cannot read the script: '" + options.scriptPath + "' is a folder");
+        // A device (/dev/zero) never ends; a script is a file or a pipe.
+        std::error_code ec;
+        const auto type = std::filesystem::status(options.scriptPath, ec).type();
+        if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::block)
+            return fail("cannot read the script: '" + options.scriptPath + "' is a device, not a file");
         std::ifstream f(options.scriptPath, std::ios::binary);
         if (!f) return fail("cannot read the script " + options.scriptPath);
-        std::stringstream ss;
-        ss << f.rdbuf();
+        std::string text(kMaxScriptBytes + 1, '\0');
+        f.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(f.gcount()));
+        if (text.size() > kMaxScriptBytes)
+            return fail("cannot read the script " + options.scriptPath + ": it is larger than " +
+                        std::to_string(kMaxScriptBytes >> 20) + " MB");
         std::string why;
-        if (!LoadScript(ss.str(), &why)) return fail(options.scriptPath + ", " + why);
+        if (!LoadScript(text, &why)) return fail(options.scriptPath + ", " + why);
     }
 
     // The data folder: --data-dir, else the data_dir setting (or

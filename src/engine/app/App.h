@@ -43,6 +43,8 @@ struct AppOptions {
 
 class App {
 public:
+    // Scripts are a few hundred lines; more is a mistake (or /dev/zero).
+    static constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
     App();
     ~App();
     App(const App&) = delete;
