@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "board/BoardRules.h"
 #include "catalogue/TextureScale.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -293,6 +294,12 @@ void CreateManager::Apply() {
     const int width = colorTexture->Width(), height = colorTexture->Height();
     std::vector<Color32> merged = colorTextureColors;
     MergeColors(merged, width);
+    // All white or transparent: a picture with no tile to paint could never be finished.
+    if (std::none_of(merged.begin(), merged.end(), board_rules::IsTilePixel)) {
+        engine::Log::Info("Photo refused: no colour to paint in the frame");
+        Toast::ShowMessage("This photo has no colours to paint", 1.5f);
+        return;
+    }
     engine::Image colorPixels = FromBottomRows(merged, width, height);
 
     auto& prefs = CUtils::Prefs();

@@ -315,6 +315,34 @@ TEST_F(CreateTest, ApplyThatCannotWriteKeepsThePhotoAndTheList) {
     EXPECT_TRUE(Shown("canvasMain"));
 }
 
+TEST_F(CreateTest, APhotoWithNoColourToPaintIsRefusedBeforeAnythingIsStored) {
+    struct Case {
+        const char* name;
+        PixelFn fill;
+    } cases[] = {
+        {"white", [](int, int) { return engine::Color32{255, 255, 255, 255}; }},
+        {"transparent", [](int x, int) { return engine::Color32{std::uint8_t(x), 10, 20, 0}; }},
+        {"white_and_transparent",
+         [](int x, int) { return x % 2 ? engine::Color32{255, 255, 255, 255} : engine::Color32{0, 0, 0, 0}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = photos + "/" + c.name + ".png";
+        WritePngPhoto(path, 200, 200, c.fill);
+        PickPhoto(path);
+        ASSERT_TRUE(Editor()->HasPhoto());
+        engine::LogCapture log;
+        Run("click " + kContent + "/applyButton\nframes 3\n");
+        EXPECT_TRUE(Toasted(log, "This photo has no colours to paint")) << log.Text();
+        EXPECT_FALSE(Prefs().HasKey("last_create_item"));
+        EXPECT_FALSE(Prefs().HasKey("mycreate_items"));
+        EXPECT_TRUE(PictureFiles().empty());
+        EXPECT_TRUE(Shown(kScreen));
+        EXPECT_FALSE(Shown("canvasMain"));
+        Run("key escape\nframes 3\n");
+    }
+}
+
 TEST_F(CreateTest, BackThenReopenResetsTheEditor) {
     const std::string path = photos + "/p.png";
     WritePngPhoto(path, 300, 200, Blocks);
