@@ -1,5 +1,6 @@
 #include "export/ExportFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Settings.h"
 
@@ -17,6 +20,7 @@ namespace export_files {
 namespace {
 
 WriteFunction g_write = ::write;
+bool g_unnamed = true;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -73,10 +77,6 @@ int WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
-std::string Candidate(const std::string& folder, const std::string& base, const std::string& ext, int n) {
-    return folder + "/" + base + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ext;
-}
-
 constexpr int kMaxNames = 10000;
 
 }  // namespace
@@ -121,57 +121,194 @@ std::string ExportFolder() {
     return dir + "/" + kSubFolder;
 }
 
-Written WriteNewFile(const std::string& folder, const std::string& base, const std::string& ext,
-                     std::span<const std::uint8_t> bytes) {
-    if (int e = MakeFolders(folder)) return Fail(e, "cannot create " + folder);
+namespace {
 
-    std::string temp = folder + "/.pixelrooms-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return Fail(errno, "cannot write in " + folder);
-    ::fchmod(fd, 0644);  // an ordinary file for the player, not mkstemp's private one
+// The export folder as a descriptor: its parent (the pictures folder,
+// which may itself be a link the player made) is resolved and created, and
+// the last step is opened without following a link, so nothing written
+// through the descriptor can land outside the pictures folder.
+int OpenFolder(const std::string& folder, Written& failed) {
+    const std::string::size_type slash = folder.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+    const std::string leaf = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    if (int e = MakeFolders(parent)) {
+        failed = Fail(e, "cannot create " + parent);
+        return -1;
+    }
+    const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) {
+        failed = Fail(errno, "cannot open " + parent);
+        return -1;
+    }
+    if (::mkdirat(parentFd, leaf.c_str(), 0755) != 0 && errno != EEXIST) {
+        failed = Fail(errno, "cannot create " + folder);
+        ::close(parentFd);
+        return -1;
+    }
+    const int fd = ::openat(parentFd, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int e = errno;
+    struct stat st {};
+    const bool link = fd < 0 && ::fstatat(parentFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+    ::close(parentFd);
+    if (fd < 0) {
+        failed = link ? Written{Failure::Link, "", folder + " is a symbolic link; not followed"}
+                      : Fail(e, "cannot open " + folder);
+    }
+    return fd;
+}
+
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+int WriteAndSync(int fd, std::span<const std::uint8_t> bytes) {
     int e = WriteAll(fd, bytes);
     if (!e && ::fsync(fd) != 0 && errno != EINVAL) e = errno;
+    return e;
+}
+
+std::string NameOf(const std::string& base, const std::string& ext, int n) {
+    return base + (n == 1 ? "" : " (" + std::to_string(n) + ")") + ext;
+}
+
+// An unnamed file in the folder (nothing is left of it if we die) given its
+// first free name. -1 when the system has no unnamed files here (the caller
+// then uses a named temporary), else 0 with the outcome in result.
+int WriteUnnamed(int dirFd, const std::string& folder, const std::string& base, const std::string& ext,
+                 std::span<const std::uint8_t> bytes, Written& result) {
+    const int fd = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT) return -1;
+        result = Fail(errno, "cannot write in " + folder);
+        return 0;
+    }
+    FdCloser closer{fd};
+    ::fchmod(fd, 0644);
+    if (int e = WriteAndSync(fd, bytes)) {
+        result = Fail(e, "cannot write in " + folder);
+        return 0;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int n = 1; n <= kMaxNames; ++n) {
+        const std::string name = NameOf(base, ext, n);
+        // linkat refuses a taken name, so nothing is ever replaced.
+        if (::linkat(AT_FDCWD, self.c_str(), dirFd, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            result = Written{Failure::None, folder + "/" + name, ""};
+            return 0;
+        }
+        if (errno == EEXIST) continue;
+        // No /proc, or a file system without links: the named way.
+        if (errno == ENOENT || errno == EPERM || errno == ENOTSUP || errno == EXDEV) return -1;
+        result = Fail(errno, "cannot name " + folder + "/" + name);
+        return 0;
+    }
+    result = Fail(EEXIST, "no free name for " + base + ext + " in " + folder);
+    return 0;
+}
+
+// A named temporary ".pixelrooms-XXXXXX" linked (or, without links, moved)
+// to the first free name. A kill leaves the temporary; RemoveStaleTemporaries
+// takes it at the next start.
+Written WriteNamed(int dirFd, const std::string& folder, const std::string& base, const std::string& ext,
+                   std::span<const std::uint8_t> bytes) {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device device;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = kTempPrefix;
+        for (int i = 0; i < 6; ++i) temp.push_back(kAlphabet[device() % (sizeof kAlphabet - 1)]);
+        fd = ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return Fail(errno, "cannot write in " + folder);
+    ::fchmod(fd, 0644);  // an ordinary file for the player, whatever the umask
+    int e = WriteAndSync(fd, bytes);
     if (::close(fd) != 0 && !e) e = errno;
     if (e) {
-        ::unlink(temp.c_str());
-        return Fail(e, "cannot write " + temp);
+        ::unlinkat(dirFd, temp.c_str(), 0);
+        return Fail(e, "cannot write " + folder + "/" + temp);
     }
 
-    // link() refuses a taken name, so nothing is ever replaced.
-    Written w;
     for (int n = 1; n <= kMaxNames; ++n) {
-        const std::string path = Candidate(folder, base, ext, n);
-        if (::link(temp.c_str(), path.c_str()) == 0) {
-            w.path = path;
-            break;
+        const std::string name = NameOf(base, ext, n);
+        const std::string path = folder + "/" + name;
+        if (::linkat(dirFd, temp.c_str(), dirFd, name.c_str(), 0) == 0) {
+            ::unlinkat(dirFd, temp.c_str(), 0);
+            return Written{Failure::None, path, ""};
         }
         if (errno == EEXIST) continue;
         if (errno != EPERM && errno != ENOTSUP && errno != EXDEV) {
             const int le = errno;
-            ::unlink(temp.c_str());
+            ::unlinkat(dirFd, temp.c_str(), 0);
             return Fail(le, "cannot name " + path);
         }
         // A file system without hard links: claim the name, then move onto it.
-        const int claim = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int claim = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (claim < 0) {
             if (errno == EEXIST) continue;
             const int ce = errno;
-            ::unlink(temp.c_str());
+            ::unlinkat(dirFd, temp.c_str(), 0);
             return Fail(ce, "cannot name " + path);
         }
         ::close(claim);
-        if (::rename(temp.c_str(), path.c_str()) != 0) {
+        if (::renameat(dirFd, temp.c_str(), dirFd, name.c_str()) != 0) {
             const int re = errno;
-            ::unlink(path.c_str());
-            ::unlink(temp.c_str());
+            ::unlinkat(dirFd, name.c_str(), 0);
+            ::unlinkat(dirFd, temp.c_str(), 0);
             return Fail(re, "cannot name " + path);
         }
-        w.path = path;
-        return w;
+        return Written{Failure::None, path, ""};
     }
-    ::unlink(temp.c_str());
-    if (w.path.empty()) return Fail(EEXIST, "no free name for " + base + ext + " in " + folder);
-    return w;
+    ::unlinkat(dirFd, temp.c_str(), 0);
+    return Fail(EEXIST, "no free name for " + base + ext + " in " + folder);
+}
+
+}  // namespace
+
+void SetUnnamedFiles(bool allowed) { g_unnamed = allowed; }
+
+Written WriteNewFile(const std::string& folder, const std::string& base, const std::string& ext,
+                     std::span<const std::uint8_t> bytes) {
+    Written failed;
+    const int dirFd = OpenFolder(folder, failed);
+    if (dirFd < 0) return failed;
+    FdCloser closer{dirFd};
+    if (g_unnamed) {
+        Written w;
+        if (WriteUnnamed(dirFd, folder, base, ext, bytes, w) == 0) return w;
+    }
+    return WriteNamed(dirFd, folder, base, ext, bytes);
+}
+
+int RemoveStaleTemporaries(const std::string& folder, std::chrono::seconds olderThan) {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    const auto now = std::chrono::system_clock::now();
+    const std::string prefix = kTempPrefix;
+    int removed = 0;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        const auto modified = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+        // A younger one may be another running game's export in progress.
+        if (now - modified > olderThan) stale.push_back(name);
+    }
+    for (const std::string& name : stale)
+        if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+    ::closedir(dir);
+    return removed;
 }
 
 std::string ShortPath(const std::string& path, size_t maxLength) {

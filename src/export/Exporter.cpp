@@ -105,6 +105,7 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
             return out;
         case export_files::Failure::NotWritable: out.message = "Cannot save: this folder is not writable\n" + where; break;
         case export_files::Failure::DiskFull: out.message = "Cannot save: the disk is full\n" + where; break;
+        case export_files::Failure::Link: out.message = "Cannot save: this folder is a link\n" + where; break;
         case export_files::Failure::Other: out.message = "Cannot save the file in\n" + where; break;
     }
     engine::Log::Error("Export of " + picture.key + " failed: " + w.detail);

@@ -8,11 +8,13 @@
 //                      fetched (with no address the game scene follows on
 //                      the first frame)
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "export/ExportFiles.h"
 #include "framework/DontDestroy.h"
 #include "scenes/LevelWindowsSetup.h"
 #include "scenes/Scenes.h"
@@ -26,6 +28,11 @@ using engine::GameObject;
 namespace scenes {
 
 void BuildStartScene(engine::World&) {
+    // What an export killed half-way may have left (older systems without unnamed files).
+    const std::string exports = export_files::ExportFolder();
+    if (const int n = export_files::RemoveStaleTemporaries(exports))
+        engine::Log::Info("Removed " + std::to_string(n) + " unfinished export file(s) from " + exports);
+
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<Core::Main::DontDestroy>();
     services->AddComponent<FirebaseController>()->checkOnStart = true;

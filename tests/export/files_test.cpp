@@ -87,6 +87,69 @@ TEST_F(ExportFilesTest, AnUnwritableFolderOrAFullDiskFailsClearlyAndLeavesNothin
     EXPECT_EQ(kit::ReadAll((folder / "a.png").string()), Bytes("earlier"));
 }
 
+TEST_F(ExportFilesTest, AKilledExportLeavesNothingAfterTheNextStart) {
+    const fs::path folder = dir / "Pixel Rooms";
+    // Mid-write, as a kill would find the folder: nothing there but earlier files.
+    static const fs::path* watched = nullptr;
+    static std::vector<std::string> seen;
+    watched = &folder;
+    seen.clear();
+    export_files::SetWriteFunction([](int fd, const void* data, size_t size) -> ssize_t {
+        for (const auto& e : fs::directory_iterator(*watched)) seen.push_back(e.path().filename().string());
+        return ::write(fd, data, size);
+    });
+    ASSERT_TRUE(export_files::WriteNewFile(folder.string(), "a", ".png", Bytes("data")).ok());
+    EXPECT_TRUE(seen.empty()) << seen.front();
+    export_files::SetWriteFunction(nullptr);
+
+    // Where there are no unnamed files a temporary is used; a start removes
+    // the ones a kill left once they are a minute old, and nothing else.
+    export_files::SetUnnamedFiles(false);
+    const export_files::Written named = export_files::WriteNewFile(folder.string(), "a", ".png", Bytes("more"));
+    export_files::SetUnnamedFiles(true);
+    ASSERT_TRUE(named.ok()) << named.detail;
+    EXPECT_EQ(kit::ReadAll(named.path), Bytes("more"));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name : {".pixelrooms-Ab12Cd", ".pixelrooms-young1", ".pixelrooms-toolongname", ".hidden-Ab12Cd"}) {
+        std::ofstream(folder / name) << "half";
+        if (std::string(name) != ".pixelrooms-young1") fs::last_write_time(folder / name, old);
+    }
+    fs::create_directory(folder / ".pixelrooms-folder");
+    fs::last_write_time(folder / ".pixelrooms-folder", old);
+    EXPECT_EQ(export_files::RemoveStaleTemporaries(folder.string()), 1);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{".hidden-Ab12Cd", ".pixelrooms-folder", ".pixelrooms-toolongname",
+                                                       ".pixelrooms-young1", "a (2).png", "a.png"}));
+}
+
+TEST_F(ExportFilesTest, ASymlinkedExportFolderReceivesNothing) {
+    const fs::path pictures = dir / "Pictures", elsewhere = dir / "elsewhere";
+    fs::create_directories(pictures);
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, pictures / "Pixel Rooms");
+    std::ofstream(elsewhere / ".pixelrooms-Ab12Cd") << "not ours to touch";
+    fs::last_write_time(elsewhere / ".pixelrooms-Ab12Cd", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+
+    for (bool unnamed : {true, false}) {
+        export_files::SetUnnamedFiles(unnamed);
+        const export_files::Written w =
+            export_files::WriteNewFile((pictures / "Pixel Rooms").string(), "a", ".png", Bytes("data"));
+        EXPECT_EQ(w.failure, Failure::Link);
+    }
+    export_files::SetUnnamedFiles(true);
+    EXPECT_EQ(export_files::RemoveStaleTemporaries((pictures / "Pixel Rooms").string()), 0);
+    EXPECT_EQ(Names(elsewhere), std::vector<std::string>{".pixelrooms-Ab12Cd"});
+
+    // The player is told in words, and a linked pictures folder itself is fine.
+    picture_export::Picture picture{"Room_1_2", kit::Picture({"rg", "bb"}), {}, {}};
+    const auto refused = picture_export::Export(picture_export::Kind::Png, picture, (pictures / "Pixel Rooms").string());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find("Cannot save: this folder is a link"), std::string::npos) << refused.message;
+    EXPECT_EQ(Names(elsewhere), std::vector<std::string>{".pixelrooms-Ab12Cd"});
+    fs::create_directory_symlink(pictures, dir / "linked");
+    const auto saved = picture_export::Export(picture_export::Kind::Png, picture, (dir / "linked/Other").string());
+    EXPECT_TRUE(saved.ok) << saved.message;
+}
+
 TEST_F(ExportFilesTest, PicturesFolderComesFromTheSettingOrTheUsersFolders) {
     struct Case {
         std::string userDirs;
