@@ -43,6 +43,12 @@ TEST(LItems, DocumentsThatAreNotAListAreRefused) {
         EXPECT_FALSE(litems::Parse(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+    // Nested 100 000 levels: refused before it is parsed.
+    std::string error;
+    EXPECT_FALSE(litems::Parse(R"({"items":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}", &error));
+    EXPECT_EQ(error, "the document nests too deeply");
+    // Brackets inside texts are no nesting.
+    EXPECT_TRUE(litems::Parse(R"({"items":[], "note":")" + std::string(100, '[') + "\"}"));
 }
 
 TEST(LItems, EntriesThatBreakTheRulesAreSkippedWithALogLine) {
