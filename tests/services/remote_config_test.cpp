@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 
@@ -113,6 +114,15 @@ TEST_F(RemoteConfigTest, EachKindOfAnswerLeavesTheValuesItShould) {
         EXPECT_EQ(fs::exists(fs::path(dir) / "remote_config.json"), c.fetchOk);
         // Only the good values are kept for the next start without a network.
         if (c.fetchOk) {
+            std::ifstream in(fs::path(dir) / "remote_config.json");
+            const auto kept = nlohmann::json::parse(in)["values"];
+            for (const auto& [key, value] : kept.items()) {
+                const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+                long long n = 0;
+                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+                EXPECT_TRUE(value.is_number_integer() || value.is_string()) << key;
+                EXPECT_TRUE(ec == std::errc() && end == text.data() + text.size() && n == int32_t(n)) << key << ": " << text;
+            }
             EXPECT_EQ(Start(ConfigServer::DeadUrl()), c.values);
         }
     }
