@@ -13,6 +13,7 @@
 //   save_progress_100x100_ms    SaveProgress, snapshot included
 //   board_load_200x200_ms, paint_tile_200x200_us, frame_board_40k_ms (and
 //   _raw_ms), save_progress_200x200_ms: the same on 200 x 200 (40 000 tiles)
+//   board_load_256x256_ms       the load of the largest picture accepted
 //   rss_board_200x200_mb        resident memory with the 200 x 200 picture open
 //   frame_board_numbers_40k_ms  a frame of the 200 x 200 picture zoomed in just
 //                               past where the numbers appear
@@ -122,6 +123,13 @@ BENCHMARK(BM_board_load_100x100_ms)->Unit(benchmark::kMillisecond)->UseManualTim
 const Picture& Picture200();
 void BM_board_load_200x200_ms(benchmark::State& state) { LoadWarm(state, Picture200()); }
 BENCHMARK(BM_board_load_200x200_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(kRepeats);
+
+// The largest picture the game accepts.
+void BM_board_load_256x256_ms(benchmark::State& state) {
+    static const Picture p = MakeFullPicture(256, kColours);
+    LoadWarm(state, p);
+}
+BENCHMARK(BM_board_load_256x256_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(kRepeats);
 
 void BM_board_load_100x100_cold_ms(benchmark::State& state) {
     for (auto _ : state) {

@@ -72,7 +72,7 @@ public:
             throw Bad{"sprite path " + path + " leaves the assets folder"};
         auto& sprite = sprites_[path];
         if (!sprite) {
-            auto texture = engine::Texture::Load(dir_ + "/" + path);
+            auto texture = engine::Texture::LoadDeferred(dir_ + "/" + path);
             if (!texture) throw Bad{"cannot read " + path};
             texture->filter = engine::FilterMode::Point;
             sprite = engine::Sprite::Create(texture, {0, 0, float(texture->Width()), float(texture->Height())},

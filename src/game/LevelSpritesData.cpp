@@ -7,7 +7,7 @@
 namespace {
 
 std::shared_ptr<engine::Sprite> LoadPictureSprite(const std::string& path, const std::string& name) {
-    auto texture = engine::Texture::Load(path);
+    auto texture = engine::Texture::LoadDeferred(path);
     if (!texture) return nullptr;
     texture->filter = engine::FilterMode::Point;
     texture->name = name;

@@ -72,7 +72,7 @@ MapArt ReadMap() {
     }
     const std::string image = doc.is_object() ? doc.value("image", "map/map.png") : "map/map.png";
     if (image.find("..") == std::string::npos)
-        if (auto texture = engine::Texture::Load(engine::App::AssetPath(image))) art.sprite = engine::Sprite::Create(texture);
+        if (auto texture = engine::Texture::LoadDeferred(engine::App::AssetPath(image))) art.sprite = engine::Sprite::Create(texture);
     return art;
 }
 

@@ -59,7 +59,7 @@ std::shared_ptr<engine::Sprite> Sprite(const std::string& file) {
     Cache& cache = TheCache();
     if (auto it = cache.sprites.find(file); it != cache.sprites.end()) return it->second;
     ReadBorders(cache);
-    auto texture = engine::Texture::Load(engine::App::AssetPath("ui/" + file));
+    auto texture = engine::Texture::LoadDeferred(engine::App::AssetPath("ui/" + file));
     std::shared_ptr<engine::Sprite> sprite;
     if (texture) {
         texture->name = file;

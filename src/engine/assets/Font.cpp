@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -155,6 +156,8 @@ struct SizeAtlas {
     Glyph ascii[128];
     std::unordered_map<uint32_t, Glyph> other;
     std::shared_ptr<Texture> texture;
+    // Atlases outgrown, kept to the end of the frame they were replaced in.
+    std::vector<std::pair<std::shared_ptr<Texture>, int64_t>> retired;
     int penX = 1, penY = 1, rowH = 0;
     uint32_t epoch = 1;
     bool pendingApply = false;
@@ -175,12 +178,19 @@ struct SizeAtlas {
             penY += rowH + 1;
             rowH = 0;
         }
-        while (penY + h + 1 > img.Height()) {
+        if (penY + h + 1 > img.Height()) {
             int newH = img.Height() * 2;
+            while (penY + h + 1 > newH) newH *= 2;
             if (!Image::SizeAllowed(W, newH)) return false;
             Image bigger(W, newH);
             std::memcpy(bigger.Data(), img.Data(), img.SizeBytes());
-            texture->SetImage(std::move(bigger));
+            // A new texture: quads laid out on the old one may still wait in
+            // a draw batch of this frame, and stay right on it until drawn.
+            auto grown = Texture::FromImage(std::move(bigger));
+            grown->name = texture->name;
+            grown->filter = texture->filter;
+            retired.push_back({std::move(texture), Time::frameCount});
+            texture = std::move(grown);
             ++epoch;  // every earlier uv is now wrong
         }
         outX = penX;
@@ -260,7 +270,12 @@ struct Font::Impl {
 
     SizeAtlas* Get(int px, const std::string& name) {
         auto it = sizes.find(px);
-        if (it != sizes.end()) return it->second.get();
+        if (it != sizes.end()) {
+            SizeAtlas* a = it->second.get();
+            if (a && !a->retired.empty())
+                std::erase_if(a->retired, [](const auto& r) { return r.second < Time::frameCount; });
+            return a;
+        }
         auto a = std::make_unique<SizeAtlas>();
         a->pixelSize = px;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -274,17 +289,14 @@ struct Font::Impl {
         a->descent = TTF_FontDescent(a->ttf);
         a->height = TTF_FontHeight(a->ttf);
         a->lineSkip = TTF_FontLineSkip(a->ttf);
-        // Small sizes get room for printable ASCII at once (rendered now, so
-        // they rarely grow later); large ones start small and grow on demand.
-        const bool preload = px <= 64;
-        int W = std::clamp(NextPow2((px + 2) * 8), 128, 2048);
-        int rows = preload ? (95 * (px * 2 / 3 + 3) + W - 1) / W + 1 : 2;
-        int H = std::clamp(NextPow2(rows * (a->height + 2)), 32, 4096);
+        // Glyphs are rendered as text first needs them: a screen uses a few
+        // dozen of each size. The atlas starts with room for about a row of
+        // glyphs and doubles its height when full.
+        int W = std::clamp(NextPow2((px + 2) * 4), 64, 2048);
+        int H = std::clamp(NextPow2(2 * (a->height + 2)), 32, 4096);
         a->texture = Texture::Create(W, H);
         a->texture->name = name + "@" + std::to_string(px);
         a->texture->filter = FilterMode::Bilinear;
-        if (preload)
-            for (uint32_t c = 32; c < 127; ++c) a->Get(c);
         SizeAtlas* raw = a.get();
         sizes.emplace(px, std::move(a));
         return raw;

@@ -2,13 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
+namespace {
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = base.find_last_of('.');
+    return dot == std::string::npos ? base : base.substr(0, dot);
+}
+}  // namespace
+
 Texture::Texture(Image image) : image_(std::move(image)) {}
 
 Texture::~Texture() {
+    delete encoded_.load();
     // Owners forget us and free their copies.
     auto copies = std::move(gpu_);
     for (auto& g : copies)
@@ -30,21 +41,56 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
         return nullptr;
     }
     auto t = FromImage(std::move(r.image));
-    size_t slash = path.find_last_of('/');
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = base.find_last_of('.');
-    t->name = dot == std::string::npos ? base : base.substr(0, dot);
+    t->name = BaseName(path);
     return t;
 }
 
-int Texture::Width() const { return image_.Width(); }
-int Texture::Height() const { return image_.Height(); }
+std::shared_ptr<Texture> Texture::LoadDeferred(const std::string& path) {
+    auto bytes = std::make_unique<std::vector<uint8_t>>();
+    int w = 0, h = 0;
+    // A file that cannot be read or has no readable header fails now, as with Load.
+    if (!ReadFile(path, *bytes, nullptr, 2 * kMaxImageBytes) || !PeekImageSize(*bytes, w, h) ||
+        !Image::SizeAllowed(w, h) || w <= 0 || h <= 0)
+        return Load(path);
+    auto t = std::shared_ptr<Texture>(new Texture(Image()));
+    t->name = BaseName(path);
+    t->path_ = path;
+    t->deferredWidth_ = w;
+    t->deferredHeight_ = h;
+    t->encoded_.store(bytes.release(), std::memory_order_release);
+    return t;
+}
 
-Color32 Texture::GetPixel(int x, int y) const { return image_.GetPixel(x, image_.Height() - 1 - y); }
+void Texture::DecodeNow() const {
+    std::lock_guard lock(decodeMutex_);
+    std::vector<uint8_t>* bytes = encoded_.load(std::memory_order_acquire);
+    if (!bytes) return;
+    ImageResult r = DecodeImage(*bytes);
+    if (r.ok && r.image.Width() == deferredWidth_ && r.image.Height() == deferredHeight_) {
+        image_ = std::move(r.image);
+    } else {
+        Log::Error("Texture " + path_ + ": " + (r.ok ? std::string("its size is not the one its header gave") : r.error));
+        image_ = Image(deferredWidth_, deferredHeight_);
+    }
+    encoded_.store(nullptr, std::memory_order_release);
+    delete bytes;
+}
 
-void Texture::SetPixel(int x, int y, Color32 c) { image_.SetPixel(x, image_.Height() - 1 - y, c); }
+int Texture::Width() const { return Decoded() ? image_.Width() : deferredWidth_; }
+int Texture::Height() const { return Decoded() ? image_.Height() : deferredHeight_; }
+
+Color32 Texture::GetPixel(int x, int y) const {
+    Decode();
+    return image_.GetPixel(x, image_.Height() - 1 - y);
+}
+
+void Texture::SetPixel(int x, int y, Color32 c) {
+    Decode();
+    image_.SetPixel(x, image_.Height() - 1 - y, c);
+}
 
 void Texture::SetImage(Image image) {
+    Decode();  // drops the pending file
     image_ = std::move(image);
     Apply();
 }

@@ -7,8 +7,10 @@
 // the top. After writing pixels call Apply() so devices upload them again.
 // Not thread-safe; the GPU side is handled by engine::RenderDevice.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,12 @@ public:
     static std::shared_ptr<Texture> FromImage(Image image);
     // PNG or JPEG; logs an error and returns nullptr on failure.
     static std::shared_ptr<Texture> Load(const std::string& path);
+    // For the game's own art: reads the file and its header now (nullptr
+    // as Load when either fails) and decodes the pixels when they are first
+    // read, usually at the first draw, so art no screen has shown yet costs
+    // neither start-up time nor memory. Pixels that fail to decode then are
+    // logged and left transparent.
+    static std::shared_ptr<Texture> LoadDeferred(const std::string& path);
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -45,8 +53,16 @@ public:
     int Width() const;
     int Height() const;
 
-    Image& Pixels() { return image_; }
-    const Image& Pixels() const { return image_; }
+    Image& Pixels() {
+        Decode();
+        return image_;
+    }
+    const Image& Pixels() const {
+        Decode();
+        return image_;
+    }
+    // False until the pixels of a deferred load are decoded.
+    bool Decoded() const { return !encoded_.load(std::memory_order_acquire); }
     // y = 0 is the bottom row. Out of range reads give transparent black,
     // out of range writes are ignored.
     Color32 GetPixel(int x, int y) const;
@@ -75,7 +91,16 @@ public:
 
 private:
     explicit Texture(Image image);
-    Image image_;
+    void Decode() const {
+        if (encoded_.load(std::memory_order_acquire)) DecodeNow();
+    }
+    void DecodeNow() const;
+    mutable Image image_;
+    // The file of a deferred load, until its pixels are decoded.
+    mutable std::atomic<std::vector<uint8_t>*> encoded_{nullptr};
+    mutable std::mutex decodeMutex_;
+    std::string path_;
+    int deferredWidth_ = 0, deferredHeight_ = 0;
     uint32_t version_ = 1;
     std::vector<GpuCopy> gpu_;
 };
