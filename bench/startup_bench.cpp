@@ -2,20 +2,22 @@
 // first room is partly painted (two pictures finished, one in progress):
 //   startup_first_frame_ms  from the exec to the first frame of the home
 //                           screen drawn (the script logs a line after it)
-//   startup_peak_rss_mb     the peak resident memory of the same runs (the
-//                           process's own, from wait4), quit included
+//   startup_peak_rss_mb     the peak resident memory of the same runs, as
+//                           the game's --stats line gives it at the quit (the
+//                           rusage of a spawned child would count the
+//                           benchmark's own memory, which it had before exec)
 // Each is the median of kRuns runs. Needs the game binary next to the benchmarks.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,7 +48,7 @@ Run RunGame(const fs::path& game, const std::string& dataDir, const std::string&
     Run r;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return r;
-    std::vector<std::string> args{game.string(), "--headless", "--data-dir", dataDir, "--script", script};
+    std::vector<std::string> args{game.string(), "--headless", "--stats", "--data-dir", dataDir, "--script", script};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -57,7 +59,7 @@ Run RunGame(const fs::path& game, const std::string& dataDir, const std::string&
     envp.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, pipeFds[1], 1);
     posix_spawn_file_actions_adddup2(&files, pipeFds[1], 2);
     pid_t pid = -1;
     const auto t0 = Clock::now();
@@ -82,10 +84,10 @@ Run RunGame(const fs::path& game, const std::string& dataDir, const std::string&
     }
     close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return r;
-    r.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (marked || !mark);
+    if (waitpid(pid, &status, 0) != pid) return r;
+    const size_t peak = seen.find("peak memory ");
+    if (peak != std::string::npos) r.peakRssMb = std::atof(seen.c_str() + peak + 12);
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && (marked || !mark) && peak != std::string::npos;
     if (!r.ok) std::fprintf(stderr, "startup_bench: the game run failed:\n%s\n", seen.c_str());
     return r;
 }

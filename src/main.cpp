@@ -19,7 +19,8 @@ const char* kUsage =
     "                       setting or PIXELROOMS_DATA_DIR)\n"
     "  --settings FILE      settings file (key = value lines)\n"
     "  --assets DIR         asset folder\n"
-    "  --stats              at exit, print frame time median, 95th percentile, maximum and CPU time\n"
+    "  --stats              at exit, print frame time median, 95th percentile, maximum, CPU time\n"
+    "                       and peak memory\n"
     "  --help               this text\n";
 
 bool ParseSize(const std::string& s, int& w, int& h) {

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "scenes/UiArt.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ Tile* MakeTile() {
 BoardSetupResult BuildBoard(const BoardSetupInput& in) {
     BoardSetupResult out;
     std::shared_ptr<engine::Font> font = in.numberFont;
-    if (!font) font = engine::Font::Load(engine::App::AssetPath("fonts/DejaVuSans-Bold.ttf"));
+    // The interface's bold font: one copy of the file and of its atlases.
+    if (!font) font = ui_art::BoldFont();
 
     engine::GameObject* poolObject = engine::GameObject::Create("TilePool");
     auto* pooler = poolObject->AddComponent<TilePooler>();

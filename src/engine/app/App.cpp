@@ -467,7 +467,12 @@ bool App::Frame() {
             graphOverlay_ = render.AddOverlay(1 << 30, [this](RenderDevice& d) { DrawFrameGraph(d, frameStats_); });
         }
     }
-    RenderFrame();
+    // A frame whose scene is replaced at its end is not drawn: it would be
+    // presented only after the next scene is built, and be gone at once.
+    if (world_.SceneLoadPending() && screenshots_.empty())
+        lastFrameSkipped_ = true;
+    else
+        RenderFrame();
     world_.RunEndOfFrame();
     world_.FlushDestroys();
     world_.ProcessSceneLoad();

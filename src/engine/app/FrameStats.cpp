@@ -27,6 +27,18 @@ std::vector<float> FrameStats::Recent(size_t n) const {
     return {all_.begin() + static_cast<long>(from), all_.end()};
 }
 
+double FrameStats::PeakResidentMb() {
+    // The kernel's high-water mark of the process's resident memory.
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char buf[256];
+    long kb = 0;
+    while (std::fgets(buf, sizeof buf, f))
+        if (std::sscanf(buf, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return static_cast<double>(kb) / 1024.0;
+}
+
 double FrameStats::ProcessCpuSeconds() {
     timespec t{};
     if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
@@ -35,12 +47,12 @@ double FrameStats::ProcessCpuSeconds() {
 
 std::string FrameStats::Summary(double wallSeconds) const {
     const double cpu = ProcessCpuSeconds();
-    char line[256];
+    char line[320];
     std::snprintf(line, sizeof line,
                   "frames %zu, frame time median %.2f ms, p95 %.2f ms, max %.2f ms; process CPU %.2f s in %.2f s "
-                  "(%.1f %% of a core)",
+                  "(%.1f %% of a core); peak memory %.1f MB",
                   Count(), Median() * 1e3, P95() * 1e3, Max() * 1e3, cpu, wallSeconds,
-                  wallSeconds > 0 ? 100.0 * cpu / wallSeconds : 0.0);
+                  wallSeconds > 0 ? 100.0 * cpu / wallSeconds : 0.0, PeakResidentMb());
     return line;
 }
 

@@ -27,6 +27,8 @@ public:
     std::vector<float> Recent(size_t n) const;
     // CPU time of the whole process so far, user and system, in seconds.
     static double ProcessCpuSeconds();
+    // Peak resident memory of the process so far (VmHWM), in MiB.
+    static double PeakResidentMb();
     std::string Summary(double wallSeconds) const;
 
 private:

@@ -12,12 +12,15 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
+// Far above any font the game ships (under 1 MiB); a bigger file is refused.
+constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
 
 bool EnsureTtf() {
     static bool ok = [] {
@@ -307,12 +310,11 @@ Font::Font(std::unique_ptr<Impl> impl, std::string name) : impl_(std::move(impl)
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(path, bytes, nullptr, kMaxFontBytes)) {
         Log::Error("Font: cannot read " + path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t slash = path.find_last_of('/');
     return FromMemory(std::move(bytes), slash == std::string::npos ? path : path.substr(slash + 1));
 }

@@ -83,6 +83,7 @@ public:
     void LoadScene(int buildIndex);       // deferred
     void LoadSceneNow(int buildIndex);    // at once (start-up, tests)
     void ProcessSceneLoad();
+    bool SceneLoadPending() const { return pendingScene_ >= 0; }
     int ActiveSceneIndex() const { return activeScene_; }
     const std::string& ActiveSceneName() const { return activeSceneName_; }
     // Destroys every root, survivors included.
