@@ -124,13 +124,6 @@ const Picture& Picture200();
 void BM_board_load_200x200_ms(benchmark::State& state) { LoadWarm(state, Picture200()); }
 BENCHMARK(BM_board_load_200x200_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(kRepeats);
 
-// The largest picture the game accepts.
-void BM_board_load_256x256_ms(benchmark::State& state) {
-    static const Picture p = MakeFullPicture(256, kColours);
-    LoadWarm(state, p);
-}
-BENCHMARK(BM_board_load_256x256_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(kRepeats);
-
 void BM_board_load_100x100_cold_ms(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -359,5 +352,13 @@ void BM_rss_board_200x200_mb(benchmark::State& state) {
     state.counters["value"] = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_rss_board_200x200_mb)->Iterations(5);
+
+// The largest picture the game accepts. Last: its 65 536 tiles stay in the
+// process's memory, which the figure above measures.
+void BM_board_load_256x256_ms(benchmark::State& state) {
+    static const Picture p = MakeFullPicture(256, kColours);
+    LoadWarm(state, p);
+}
+BENCHMARK(BM_board_load_256x256_ms)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(kRepeats);
 
 }  // namespace

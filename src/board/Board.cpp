@@ -712,13 +712,7 @@ void Board::Highlight(int number) {
         constexpr size_t kAhead = 8;
         const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n) {
-                const Tile* ahead = list[i + 2 * kAhead];
-                ahead->PrefetchSelf();
-                // The mesh reads its highlight colours (past the painting fields).
-                __builtin_prefetch(&ahead->highlight1);
-                __builtin_prefetch(&ahead->highlight2);
-            }
+            if (i + 2 * kAhead < n) list[i + 2 * kAhead]->PrefetchSelf();
             if (i + kAhead < n) list[i + kAhead]->gameObject()->PrefetchTransform();
             Tile* t = list[i];
             if (t->isPainted || !notPaintedTiles.Contains(t)) continue;

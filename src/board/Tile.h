@@ -40,8 +40,8 @@ public:
     MainCamera* mainCam = nullptr;
     engine::GameObject* eventHandler = nullptr;
 
-    // Set on the template
-    engine::Color highlight1, highlight2, errorColor;
+    // Set on the template; the same for every tile, so kept once.
+    static inline engine::Color highlight1, highlight2, errorColor;
 
     // Paints the tile if the painting rule allows it.
     void Paint();

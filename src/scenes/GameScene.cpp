@@ -178,6 +178,8 @@ Cameras BuildCameras() {
     out.boardCam = object->AddComponent<engine::Camera>();
     out.boardCam->backgroundColor = kBoardBackground;
     out.boardCam->cullingMask = ~(1u << kEffectsLayer);
+    // Between taps the picture stands still: it is copied from a layer.
+    out.boardCam->cacheWhenStill = true;
     // Both controllers run only while the board shows an unfinished picture.
     out.cameraZoom = object->AddComponent<CameraZoom>();
     out.cameraZoom->camera = out.boardCam;
