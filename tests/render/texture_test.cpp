@@ -1,9 +1,14 @@
 // Textures: y-up pixel access, lazy GPU copies re-uploaded on Apply, filter
 // modes, lifetime against the device, loading errors; sprites.
 #include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
+#include "engine/assets/Image.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -32,6 +37,54 @@ TEST(TextureTest, LoadErrorsAreLoggedAndGiveNull) {
     LogCapture log;
     EXPECT_EQ(Texture::Load("/nonexistent/picture.png"), nullptr);
     EXPECT_TRUE(log.Contains("/nonexistent/picture.png"));
+}
+
+// Art loaded deferred: its size is known at once, its pixels come at the
+// first read (a draw), and files that fail do so at the load or, for a
+// body that breaks after a whole header, at the first read with a log line.
+TEST_F(RenderTest, DeferredLoadsDecodeAtTheFirstDrawAndFailLikeLoad) {
+    const std::string dir = ::testing::TempDir() + "/deferred_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const Image img(3, 2, {0, 0, 255, 255});
+    ASSERT_TRUE(SavePng(dir + "/art.png", img).ok);
+    auto png = EncodePng(img);
+    ASSERT_TRUE(png.ok);
+    {
+        std::ofstream cut(dir + "/cut.png", std::ios::binary);  // header whole, pixels cut short
+        cut.write(reinterpret_cast<const char*>(png.bytes.data()), 40);
+    }
+    std::ofstream(dir + "/junk.png") << "not a picture";
+
+    auto t = Texture::LoadDeferred(dir + "/art.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name, "art");
+    EXPECT_EQ(t->Width(), 3);
+    EXPECT_EQ(t->Height(), 2);
+    EXPECT_FALSE(t->Decoded());
+    t->filter = FilterMode::Point;
+    MakeCamera({0, 0, -10}, 5);
+    auto* sr = GameObject::Create("S")->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(t, {0, 0, 3, 2}, {0.5f, 0.5f}, 1);
+    const Image frame = Frame();
+    EXPECT_TRUE(t->Decoded());
+    EXPECT_EQ(t->Pixels(), img);
+    EXPECT_EQ(At(frame, {100, 50}), (Color32{0, 0, 255, 255}));
+
+    struct Case {
+        const char* file;
+        bool loads;  // a texture comes back (of the header's size, transparent)
+    } cases[] = {{"missing.png", false}, {"junk.png", false}, {"cut.png", true}};
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto bad = Texture::LoadDeferred(dir + "/" + c.file);
+        EXPECT_EQ(bad != nullptr, c.loads) << c.file;
+        if (bad) {
+            EXPECT_EQ(bad->GetPixel(0, 0), (Color32{})) << c.file;
+            EXPECT_EQ(bad->Width(), 3) << c.file;
+        }
+        EXPECT_TRUE(log.Contains(c.file)) << c.file;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderTest, GpuCopyFollowsApplyAndFilter) {

@@ -385,7 +385,6 @@ TextLayout Font::Layout(const TextSettings& st) {
     if (!a) return out;
     const float k = st.size / static_cast<float>(px);  // units per raster pixel
     out.pixelSize = px;
-    out.atlas = a->texture.get();
 
     std::vector<Char> chars = ParseRich(st.text, st.richText, Color32::From(st.color));
     std::erase_if(chars, [](const Char& c) { return c.code == '\r'; });
@@ -496,6 +495,8 @@ TextLayout Font::Layout(const TextSettings& st) {
         a->texture->Apply();
         a->pendingApply = false;
     }
+    // The atlas may have grown into a new texture while glyphs were added.
+    out.atlas = a->texture.get();
     out.atlasEpoch = a->epoch;
     return out;
 }
