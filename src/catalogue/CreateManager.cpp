@@ -334,7 +334,8 @@ void CreateManager::Apply() {
 
     GameState::colorImage = engine::Sprite::Create(colorTexture);
     GameState::grayImage = graySprite;
-    GameState::libraryItemName = name;
+    // The key the create and my-work cells open it under, wherever the map is later.
+    GameState::libraryItemName = CurrentLevelName() + "_" + name;
     // One picture per press: the board is on its way.
     if (applyButton) applyButton->interactable = false;
     if (auto* flow = GameController::instance) {

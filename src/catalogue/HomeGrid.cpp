@@ -8,6 +8,8 @@
 #include "framework/CUtils.h"
 #include "catalogue/FooterButton.h"
 #include "catalogue/LibraryItem.h"
+#include "catalogue/PictureKeys.h"
+#include "catalogue/PictureLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
@@ -215,51 +217,59 @@ void GameController::OnMyWorkClick() {
     SetShown(nowork, false);
     if (names.empty()) return;
 
-    // Entries are picture names or picture keys (level name + "_" + name, as
-    // the board stores them). Pictures of other levels wait for their level;
-    // the rest are created or server pictures loaded from their files.
-    const LevelSpritesData* data = currentLevelSpriteData;
-    const std::string level = Tamsel::Map::EnumName(data ? data->LevelKey : CurrentLevelKey());
-    auto builtIn = [data](const std::string& name) -> int {
-        if (!data) return -1;
-        for (size_t i = 0; i < data->ColorImages.size(); ++i)
-            if (data->ColorImages[i] && data->ColorImages[i]->name == name) return static_cast<int>(i);
-        return -1;
-    };
-    auto otherLevelPicture = [&](const std::string& entry) {
-        for (const auto& other : levelsSpriteData) {
-            const std::string prefix = Tamsel::Map::EnumName(other.LevelKey) + "_";
-            if (other.LevelKey == (data ? data->LevelKey : CurrentLevelKey()) || !entry.starts_with(prefix))
-                continue;
-            const std::string rest = entry.substr(prefix.size());
-            for (const auto& sprite : other.ColorImages)
-                if (sprite && sprite->name == rest) return true;
-        }
-        return false;
-    };
-
+    // Entries are picture keys (level name + "_" + name, as the board stores
+    // them) or bare names of the current level's pictures. Every picture
+    // with a painting is listed, whatever room is current, and opens under
+    // its own key; one whose images are gone is left out.
+    const std::string current = Tamsel::Map::EnumName(CurrentLevelKey());
+    auto& prefs = CUtils::Prefs();
     std::vector<std::string> shown;
     for (const std::string& entry : names) {
-        std::string name = entry;
-        int index = builtIn(name);
-        if (index < 0 && name.starts_with(level + "_")) {
-            name = name.substr(level.size() + 1);
-            index = builtIn(name);
+        std::string level, name;
+        if (!picture_keys::Split(entry, &level, &name)) {
+            name = entry;
+            level = picture_keys::LevelOfPhoto(entry);
+            if (level.empty()) level = current;
         }
-        if (index < 0 && otherLevelPicture(entry)) continue;
-        if (std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
-        shown.push_back(name);
+        const std::string key = level + "_" + name;
+        const std::string status = prefs.GetString(picture_keys::StatusKey(key));
+        if (status != "painting" && status != "complete") continue;
+        if (std::find(shown.begin(), shown.end(), key) != shown.end()) continue;
+
+        std::shared_ptr<engine::Sprite> color, gray;
+        for (const auto& data : levelsSpriteData) {
+            if (Tamsel::Map::EnumName(data.LevelKey) != level) continue;
+            for (size_t i = 0; i < data.ColorImages.size() && !color; ++i)
+                if (data.ColorImages[i] && data.ColorImages[i]->name == name && i < data.GrayImages.size()) {
+                    color = data.ColorImages[i];
+                    gray = data.GrayImages[i];
+                }
+        }
+        if (!color || !gray) {
+            // A picture from a photo or the server: its two files.
+            auto load = [](const std::string& file) -> std::shared_ptr<engine::Sprite> {
+                auto texture = PictureLoader::LoadLocal(file);
+                if (!texture) return nullptr;
+                texture->filter = engine::FilterMode::Point;
+                return engine::Sprite::Create(std::move(texture));
+            };
+            color = load("colorImage_" + name + ".png");
+            gray = load("grayImage_" + name + ".png");
+            if (!color || !gray) {
+                engine::Log::Warning("My work: picture " + key + " has no images; not listed");
+                continue;
+            }
+        }
+        shown.push_back(key);
 
         LibraryItem* item = NewCell(grid);
         if (!item) continue;
         item->itemName = name;
-        item->gameObject()->SetName("Item_" + name);
-        if (index >= 0) {
-            item->colorImage = data->ColorImages[static_cast<size_t>(index)];
-            item->grayImage = static_cast<size_t>(index) < data->GrayImages.size()
-                                  ? data->GrayImages[static_cast<size_t>(index)]
-                                  : nullptr;
-        }
+        if (level != current) item->pictureLevel = level;
+        item->colorImage = color;
+        item->grayImage = gray;
+        // Unique names: another room's picture 5 is not this room's.
+        item->gameObject()->SetName("Item_" + (level == current ? name : key));
     }
     if (shown.size() == 1) AddEmptyPlaceholder(grid);
 }
@@ -280,6 +290,7 @@ void GameController::OnCreateTabClick() {
         LibraryItem* item = NewCell(grid);
         if (!item) continue;
         item->itemName = name;
+        item->pictureLevel = picture_keys::LevelOfPhoto(name);
         item->gameObject()->SetName("Item_" + name);
     }
     if (names.empty()) AddEmptyPlaceholder(grid);

@@ -67,7 +67,7 @@ void LibraryItem::OnEnable() {
 }
 
 void LibraryItem::StartSequence() {
-    mapName = CurrentLevelName();
+    mapName = pictureLevel.empty() ? CurrentLevelName() : pictureLevel;
     if (colorImage && grayImage) {
         UpdateStatus();
         UpdateUI();

@@ -44,7 +44,10 @@ public:
     std::shared_ptr<engine::Sprite> colorImage;
     std::shared_ptr<engine::Sprite> grayImage;
     std::string itemName;  // name within its level ("3", "Room_1_cat", "Room_1c2")
-    std::string mapName;   // the current level key name, set at start
+    std::string mapName;   // its key's level name, set at start
+    // The level the picture belongs to when not the current one (a my-work
+    // cell of another room, a picture from a photo); empty: the current level.
+    std::string pictureLevel;
     std::optional<LItem> lItem;  // server entry; none for other pictures
     bool videoToUnlock = false;
     bool IsPriceLevel = false;

@@ -4,6 +4,7 @@
 #include "camera/MainCamera.h"
 #include "camera/Zoom.h"
 #include "catalogue/LibraryItem.h"
+#include "catalogue/PictureKeys.h"
 #include "economy/BombController.h"
 #include "economy/BreakTimeWindow.h"
 #include "economy/BucketController.h"
@@ -88,6 +89,8 @@ void GameController::Start() {
     ChangeGameMusic();
     if (GameConfig::instance) GetDataFromServer(GameConfig::instance->jsonUrl);
     currentLevelSpriteData = FindCurrentLevelSpriteData();
+    // Pictures from photos painted under their old keys keep their painting.
+    picture_keys::CarryOverPhotoKeys(CUtils::Prefs());
     OnMyWorkClick();
 
     auto& prefs = CUtils::Prefs();
@@ -129,8 +132,10 @@ const LevelSpritesData* GameController::FindCurrentLevelSpriteData() {
 void GameController::OnLibraryItemClicked(LibraryItem* item) {
     if (!item) return;
     std::string why;
+    // A picture of another room or from a photo keeps its own level in its key.
+    const std::string key = (item->pictureLevel.empty() ? CurrentLevelName() : item->pictureLevel) + "_" + item->itemName;
     if (!Board::CheckPicture(item->colorImage.get(), item->grayImage.get(), &why)) {
-        engine::Log::Error("Picture " + CurrentLevelName() + "_" + item->itemName + " cannot be opened: " + why);
+        engine::Log::Error("Picture " + key + " cannot be opened: " + why);
         return;
     }
     if (auto* finishNow = FinishNowWindow::Instance()) {
@@ -143,7 +148,7 @@ void GameController::OnLibraryItemClicked(LibraryItem* item) {
     if (auto* map = MapController::Instance()) map->DisableCurrentLevel();
     GameState::colorImage = item->colorImage;
     GameState::grayImage = item->grayImage;
-    GameState::libraryItemName = CurrentLevelName() + "_" + item->itemName;
+    GameState::libraryItemName = key;
     GotoMainScreen();
     SendEvent("image_start_" + item->itemName);
 }

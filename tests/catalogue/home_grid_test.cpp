@@ -41,6 +41,12 @@ protected:
         Start();
     }
     int Gold() { return Prefs().GetInt("Gold", 40); }
+    void CaptureScreen(const std::string& name) {
+        const std::string dir = std::string(PR_BINARY_DIR) + "/catalogue";
+        std::filesystem::create_directories(dir);
+        std::string error;
+        ASSERT_TRUE(app.SaveScreenshotNow(dir + "/" + name + ".png", &error)) << error;
+    }
 };
 
 TEST_F(HomeGridTest, LevelGridOfRoom1ShowsEachPictureAsThePlayerLeftIt) {
@@ -243,35 +249,75 @@ TEST_F(HomeGridTest, FooterTabsShowOneTabAtATime) {
     EXPECT_TRUE(Shown("canvasHome/Create/createListItems"));
 }
 
-TEST_F(HomeGridTest, MyWorkListsThePaintedPicturesOfThisLevelAndNamedOnes) {
-    // The board stores picture keys, MarkPainted bare names; another level's
-    // pictures wait for their level; other names load their files.
-    auto made = MakePicture(12, 3);
-    ASSERT_TRUE(SaveInDataFolder("colorImage_Room_1c1.png", made.color));
-    ASSERT_TRUE(SaveInDataFolder("grayImage_Room_1c1.png", made.gray));
-    Prefs().SetString("mywork_items", "Room_1_3|Room_2_1|3|Room_1c1|Room_1_9");
-    Prefs().SetString("item_status_Room_1_3", "complete");
-    Run("click canvasHome/Footer/Tab_1\n");
-    auto* grid = Find("canvasHome/MyWork/List/Grid");
-    EXPECT_EQ(ChildNames(grid), (std::vector<std::string>{"Item_3", "Item_Room_1c1", "Item_9"}));
-    const auto& data = *Flow()->currentLevelSpriteData;
-    auto* three = grid->FindChild("Item_3")->GetComponent<LibraryItem>();
-    EXPECT_EQ(three->colorImage, data.ColorImages[2]);
-    EXPECT_EQ(three->image->sprite, data.ColorImages[2]);  // complete
-    EXPECT_TRUE(Visible(three->completeImage));
-    auto* made1 = grid->FindChild("Item_Room_1c1")->GetComponent<LibraryItem>();
-    ASSERT_TRUE(made1->grayImage);
-    EXPECT_EQ(made1->grayImage->texture->Pixels(), made.gray);
-    EXPECT_EQ(made1->image->sprite, made1->grayImage);
-    EXPECT_FALSE(Visible(Find("canvasHome/MyWork/nowork")));
+TEST_F(HomeGridTest, MyWorkListsEveryPaintedPictureWhateverRoomIsCurrentEachUnderItsOwnKey) {
+    // Two rooms' pictures, a picture from a photo and a server picture; a
+    // bare name (an older list), a picture whose files are gone and one
+    // without a painting are left out.
+    auto photo = MakePicture(12, 3), server = MakePicture(16, 4), snap = MakePicture(16, 6);
+    ASSERT_TRUE(SaveInDataFolder("colorImage_Room_1c1.png", photo.color));
+    ASSERT_TRUE(SaveInDataFolder("grayImage_Room_1c1.png", photo.gray));
+    ASSERT_TRUE(SaveInDataFolder("colorImage_Room_1_cat.png", server.color));
+    ASSERT_TRUE(SaveInDataFolder("grayImage_Room_1_cat.png", server.gray));
+    ASSERT_TRUE(SaveInDataFolder("Room_1_Room_1_cat.png", snap.color));
+    ASSERT_TRUE(SaveInDataFolder("Room_2_5.png", snap.gray));
+    Prefs().SetString("mywork_items", "Room_1_3|Room_2_5|3|Room_1_Room_1c1|Room_1_Room_1_cat|Room_1_ghost|Room_1_9");
+    for (const char* key : {"Room_1_3", "Room_1_Room_1c1"}) Prefs().SetString(std::string("item_status_") + key, "complete");
+    for (const char* key : {"Room_2_5", "Room_1_Room_1_cat", "Room_1_ghost"})
+        Prefs().SetString(std::string("item_status_") + key, "painting");
+    Prefs().Save();
 
-    // One picture: it and an empty placeholder. None: nothing.
+    struct Room {
+        const char* current;
+        std::vector<std::string> cells;
+    } rooms[] = {
+        {"Room_1", {"Item_3", "Item_Room_2_5", "Item_Room_1c1", "Item_Room_1_cat"}},
+        {"Room_2", {"Item_Room_1_3", "Item_5", "Item_Room_1_Room_1c1", "Item_Room_1_Room_1_cat"}},
+    };
+    const std::vector<std::string> keys = {"Room_1_3", "Room_2_5", "Room_1_Room_1c1", "Room_1_Room_1_cat"};
+    for (const Room& room : rooms) {
+        SCOPED_TRACE(room.current);
+        if (std::string(room.current) == "Room_2") {
+            Prefs().SetString("CurrentLevel", "Room_2");
+            Prefs().SetInt("Room_2", 1);
+            Prefs().Save();
+            Restart();
+        }
+        Run("click canvasHome/Footer/Tab_1\n");
+        auto* grid = Find("canvasHome/MyWork/List/Grid");
+        ASSERT_EQ(ChildNames(grid), room.cells);
+        EXPECT_FALSE(Visible(Find("canvasHome/MyWork/nowork")));
+        for (size_t i = 0; i < room.cells.size(); ++i) {
+            SCOPED_TRACE(room.cells[i]);
+            auto* cell = grid->FindChild(room.cells[i])->GetComponent<LibraryItem>();
+            ASSERT_TRUE(cell->image->sprite);  // no cell without its picture
+            if (keys[i] == "Room_2_5") EXPECT_EQ(cell->image->sprite->texture->Pixels(), snap.gray);  // the snapshot
+            if (keys[i] == "Room_1_Room_1_cat") EXPECT_EQ(cell->image->sprite->texture->Pixels(), snap.color);
+            if (keys[i] == "Room_1_3") EXPECT_TRUE(Visible(cell->completeImage));
+        }
+        if (std::string(room.current) == "Room_1") {
+            const auto& room2 = Flow()->levelsSpriteData[1];
+            EXPECT_EQ(grid->FindChild("Item_Room_2_5")->GetComponent<LibraryItem>()->colorImage, room2.ColorImages[4]);
+            CaptureScreen("mywork_720x1280");
+        }
+        // Each opens its own picture.
+        for (size_t i = 0; i < room.cells.size(); ++i) {
+            SCOPED_TRACE(room.cells[i]);
+            Run("click canvasHome/Footer/Tab_1\nclick canvasHome/MyWork/List/Grid/" + room.cells[i] + "\nframes 2\n");
+            EXPECT_EQ(GameState::libraryItemName, keys[i]);
+            EXPECT_TRUE(Shown("mainScreenObjects"));
+            Run("key escape\n");
+        }
+    }
+    Stop();
+    Start(1280, 720);
+    Run("click canvasHome/Footer/Tab_1\n");
+    EXPECT_EQ(Find("canvasHome/MyWork/List/Grid")->ChildCount(), 4u);
+    CaptureScreen("mywork_1280x720");
+
+    // One picture: it and an empty placeholder.
     Prefs().SetString("mywork_items", "Room_1_3");
     Flow()->OnMyWorkClick();
-    EXPECT_EQ(ChildNames(grid), (std::vector<std::string>{"Item_3", "Empty"}));
-    Prefs().SetString("mywork_items", "");
-    Flow()->OnMyWorkClick();
-    EXPECT_EQ(grid->ChildCount(), 0u);
+    EXPECT_EQ(ChildNames(Find("canvasHome/MyWork/List/Grid")), (std::vector<std::string>{"Item_Room_1_3", "Empty"}));
 }
 
 TEST_F(HomeGridTest, CreateTabListsThePicturesMadeFromPhotosAfterItsFixedCell) {

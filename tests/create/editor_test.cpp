@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "CreateFixture.h"
+#include "catalogue/PictureLoader.h"
 #include "engine/assets/Image.h"
 #include "engine/core/Log.h"
 
@@ -210,8 +211,8 @@ TEST_F(CreateTest, ApplyWritesListsAndOpensThePicture) {
     EXPECT_EQ(CreateManager::BottomRows(color.image), expected);
     EXPECT_TRUE(grey.image == gray);  // made before the merging
 
-    // The board opens the new picture at once.
-    EXPECT_EQ(GameState::libraryItemName, "Room_1c3");
+    // The board opens the new picture at once, under the key every later opening uses.
+    EXPECT_EQ(GameState::libraryItemName, "Room_1_Room_1c3");
     EXPECT_TRUE(Shown("canvasMain"));
     EXPECT_FALSE(Shown("canvasHome"));
     ASSERT_TRUE(TheBoard());
@@ -369,4 +370,121 @@ TEST_F(CreateTest, BackThenReopenResetsTheEditor) {
     Frames(2);
     EXPECT_FALSE(Prefs().HasKey("mycreate_items"));
     EXPECT_FALSE(Shown("canvasMain"));
+}
+
+namespace {
+
+// Paints n unpainted tiles of the open picture, as taps would.
+void PaintTiles(Board* board, int n) {
+    for (Tile* t : board->tiles) {
+        if (n == 0) break;
+        if (t->isPainted) continue;
+        GameState::selectedNumber = t->number;
+        t->Paint();
+        --n;
+    }
+}
+
+int PaintedTiles(Board* board) {
+    int n = 0;
+    for (Tile* t : board->tiles) n += t->isPainted ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(CreateTest, APhotoPictureKeepsItsPaintingFromApplyToEveryReopening) {
+    const std::string path = photos + "/blocks.png";
+    WritePngPhoto(path, 300, 300, Blocks);
+    PickPhoto(path);
+    Run("click " + kContent + "/applyButton\nframes 3\n");
+    ASSERT_TRUE(TheBoard() && !TheBoard()->tiles.empty());
+    PaintTiles(TheBoard(), 30);
+    Run("key escape\n");
+    const std::string key = "Room_1_Room_1c1";
+    EXPECT_EQ(Prefs().GetString("item_status_" + key), "painting");
+    EXPECT_TRUE(engine::DataFolder::Exists(engine::DataFolder::FilePath(key + ".png")));
+    EXPECT_EQ(Prefs().GetString("mywork_items"), key);
+
+    // From the create tab and from my work, also with another room current
+    // (where my work names the cell by its whole key).
+    for (const char* myWorkCell : {"Item_Room_1c1", "Item_Room_1_Room_1c1"}) {
+        SCOPED_TRACE(myWorkCell);
+        if (std::string(myWorkCell) == "Item_Room_1_Room_1c1") {
+            Prefs().SetString("CurrentLevel", "Room_2");
+            Prefs().SetInt("Room_2", 1);
+            Prefs().Save();
+            Stop();
+            Start();
+        }
+        for (const std::string& open :
+             {"click canvasHome/Footer/Tab_2\nclick " + kList + "/Grid/Item_Room_1c1\nframes 2\n",
+              "click canvasHome/Footer/Tab_1\nclick canvasHome/MyWork/List/Grid/" + std::string(myWorkCell) +
+                  "\nframes 2\n"}) {
+            Run(open);
+            EXPECT_EQ(GameState::libraryItemName, key);
+            ASSERT_TRUE(TheBoard());
+            EXPECT_EQ(PaintedTiles(TheBoard()), 30);
+            Run("key escape\n");
+        }
+    }
+}
+
+TEST_F(CreateTest, AStoreWithTheOldKeysKeepsItsPaintingAfterTheCarryOver) {
+    // The old way: opened right after Apply under its bare name, 30 tiles
+    // painted; then opened from the create tab on Room_2, 5 tiles there.
+    const std::string path = photos + "/blocks.png";
+    WritePngPhoto(path, 300, 300, Blocks);
+    PickPhoto(path);
+    Run("click " + kContent + "/applyButton\nframes 3\n");
+    Run("key escape\n");
+    auto paintUnder = [&](const std::string& oldKey, int tiles) {
+        auto color = PictureLoader::LoadLocal("colorImage_Room_1c1.png");
+        auto gray = PictureLoader::LoadLocal("grayImage_Room_1c1.png");
+        ASSERT_TRUE(color && gray);
+        GameState::colorImage = engine::Sprite::Create(color);
+        GameState::grayImage = engine::Sprite::Create(gray);
+        GameState::libraryItemName = oldKey;
+        Flow()->GotoMainScreen();
+        Run("frames 2\n");
+        ASSERT_TRUE(TheBoard());
+        PaintTiles(TheBoard(), tiles);
+        Run("key escape\n");
+    };
+    paintUnder("Room_1c1", 30);
+    paintUnder("Room_2_Room_1c1", 5);
+    for (const char* k : {"item_status_Room_1_Room_1c1", "game_progress_Room_1_Room_1c1", "paint_order_Room_1_Room_1c1"})
+        Prefs().DeleteKey(k);
+    engine::DataFolder::Remove(engine::DataFolder::FilePath("Room_1_Room_1c1.png"));
+    Prefs().SetString("mywork_items", "Room_1c1|Room_2_Room_1c1");
+    Prefs().DeleteKey("photo_keys_carried");
+    Prefs().Save();
+    const std::string oldProgress = Prefs().GetString("game_progress_Room_1c1");
+    ASSERT_FALSE(oldProgress.empty());
+
+    Stop();
+    Start();  // the carry-over
+    const std::string key = "Room_1_Room_1c1";
+    EXPECT_EQ(Prefs().GetString("item_status_" + key), "painting");
+    EXPECT_EQ(Prefs().GetString("game_progress_" + key), oldProgress);
+    EXPECT_FALSE(Prefs().GetString("paint_order_" + key).empty());
+    EXPECT_EQ(Prefs().GetString("mywork_items"), key);
+    for (const std::string old : {"Room_1c1", "Room_2_Room_1c1"}) {
+        EXPECT_FALSE(Prefs().HasKey("item_status_" + old)) << old;
+        EXPECT_FALSE(Prefs().HasKey("game_progress_" + old)) << old;
+        EXPECT_FALSE(engine::DataFolder::Exists(engine::DataFolder::FilePath(old + ".png"))) << old;
+    }
+    EXPECT_TRUE(engine::DataFolder::Exists(engine::DataFolder::FilePath(key + ".png")));
+    Run("click canvasHome/Footer/Tab_2\nclick " + kList + "/Grid/Item_Room_1c1\nframes 2\n");
+    ASSERT_TRUE(TheBoard());
+    EXPECT_EQ(PaintedTiles(TheBoard()), 30);
+    Run("key escape\n");
+
+    // Once: a later start moves nothing again.
+    Prefs().SetString("item_status_Room_1c1", "complete");
+    Prefs().Save();
+    Stop();
+    Start();
+    EXPECT_EQ(Prefs().GetString("item_status_Room_1c1"), "complete");
+    EXPECT_EQ(Prefs().GetString("item_status_" + key), "painting");
 }
