@@ -19,6 +19,8 @@ void FlyingShip::HideAnim01() {
 void FlyingShip::HideAnim02() {
     for (const char* name : {"1", "3", "8", "9", "11", "12", "13", "15", "17", "18", "23", "24", "30"}) FadeOut(GetObjectByName(name));
     for (engine::GameObject* part : {el_13_2}) FadeOut(part);
+    // The room ends as the player left it: pieces painted before show again.
+    After(animTime, [this] { ChangeStateElements(); });
 }
 
 void FlyingShip::ChangeStateElements() { RestoreFromStoredStates(); }

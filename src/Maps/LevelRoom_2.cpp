@@ -24,6 +24,8 @@ void LevelRoom_2::HideAnim02() {
 void LevelRoom_2::HideAnim03() {
     for (const char* name : {"10", "14", "17"}) FadeOut(GetObjectByName(name));
     for (engine::GameObject* part : {el_4_2, el_12_2, el_14_2}) FadeOut(part);
+    // The room ends as the player left it: pieces painted before show again.
+    After(animTime, [this] { ChangeStateElements(); });
 }
 
 void LevelRoom_2::ChangeStateElements() { RestoreFromStoredStates(); }

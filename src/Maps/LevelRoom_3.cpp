@@ -31,6 +31,8 @@ void LevelRoom_3::HideAnim03() {
 void LevelRoom_3::HideAnim04() {
     for (const char* name : {"19"}) FadeOut(GetObjectByName(name));
     for (engine::GameObject* part : {el_2_4, el_2_5, el_13_3, el_13_4, el_17_3, el_17_4, el_20_3, el_23_7}) FadeOut(part);
+    // The room ends as the player left it: pieces painted before show again.
+    After(animTime, [this] { ChangeStateElements(); });
 }
 
 void LevelRoom_3::ChangeStateElements() { RestoreFromStoredStates(); }

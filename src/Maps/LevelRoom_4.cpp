@@ -23,6 +23,8 @@ void LevelRoom_4::HideAnim02() {
 
 void LevelRoom_4::HideAnim03() {
     for (const char* name : {"4", "14", "19"}) FadeOut(GetObjectByName(name));
+    // The room ends as the player left it: pieces painted before show again.
+    After(animTime, [this] { ChangeStateElements(); });
 }
 
 void LevelRoom_4::ChangeStateElements() { RestoreFromStoredStates(); }

@@ -30,6 +30,8 @@ void LevelRoom_5::HideAnim03() {
 void LevelRoom_5::HideAnim04() {
     for (const char* name : {"12", "16"}) FadeOut(GetObjectByName(name));
     for (engine::GameObject* part : {el_12_2}) FadeOut(part);
+    // The room ends as the player left it: pieces painted before show again.
+    After(animTime, [this] { ChangeStateElements(); });
 }
 
 void LevelRoom_5::ChangeStateElements() { RestoreFromStoredStates(); }

@@ -25,6 +25,8 @@ void LevelRoom_6::HideAnim02() {
 void LevelRoom_6::HideAnim03() {
     for (const char* name : {"21", "22"}) FadeOut(GetObjectByName(name));
     for (engine::GameObject* part : {el_9_5, el_9_6, el_9_7, el_9_8, el_12_3, el_12_4, el_15_3, el_15_4, el_17_4, el_17_5, el_18_5, el_18_6, el_18_7, el_18_8, el_21_2}) FadeOut(part);
+    // The room ends as the player left it: pieces painted before show again.
+    After(animTime, [this] { ChangeStateElements(); });
 }
 
 void LevelRoom_6::ChangeStateElements() { RestoreFromStoredStates(); }

@@ -25,6 +25,8 @@ void LevelRoom_7::HideAnim02() {
 void LevelRoom_7::HideAnim03() {
     for (const char* name : {"11", "14"}) FadeOut(GetObjectByName(name));
     for (engine::GameObject* part : {el_3_3, el_5_8}) FadeOut(part);
+    // The room ends as the player left it: pieces painted before show again.
+    After(animTime, [this] { ChangeStateElements(); });
 }
 
 void LevelRoom_7::ChangeStateElements() { RestoreFromStoredStates(); }

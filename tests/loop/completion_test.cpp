@@ -142,6 +142,9 @@ TEST_F(CompletionTest, TheNextLevelOpensWhenAtMostFivePicturesAreLeftAfterACompl
 
 TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
     MarkComplete(LevelKey::Room_1, 17, 2);
+    // Pieces of the next room painted earlier (from my work).
+    MarkComplete(LevelKey::Room_2, 1, 4);
+    MarkComplete(LevelKey::Room_2, 1, 6);
     OpenPicture(1);
     AllowInterstitials();
     PaintAll();
@@ -187,6 +190,16 @@ TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
     Wait(4.5f);
     EXPECT_FALSE(Shown("canvasMap/background"));
     EXPECT_TRUE(Sent("picture_2_start"));
+    // The intro takes the finished room apart and ends with the player's pieces.
+    Wait(2.5f);
+    auto* room2 = Map()->levels[static_cast<size_t>(LevelKey::Room_2)];
+    auto alpha = [&](const std::string& name) {
+        engine::GameObject** part = room2->PartField(name);
+        engine::GameObject* o = part ? *part : room2->GetObjectByName(name);
+        return o ? Tamsel::Levels::Level::AlphaOf(o) : -1.f;
+    };
+    for (const char* shown : {"4", "6", "el_4_2", "el_6_2"}) EXPECT_EQ(alpha(shown), 1.f) << shown;
+    for (const char* hidden : {"1", "5", "17", "el_12_2"}) EXPECT_EQ(alpha(hidden), 0.f) << hidden;
 }
 
 TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus) {

@@ -207,16 +207,23 @@ TEST_F(RoomTest, IntrosTakeTheRoomApartStepByStepAndEndAsTheirTablesSay) {
     EXPECT_EQ(Alpha(Element(room, 8)), 1.f);
     EXPECT_EQ(Alpha(Element(room, 11)), 0.f);
 
-    // Beauty Salon: element 3 is in no step and stays; no restore at the end.
+    // Beauty Salon: its intro ends with the restore too, so pieces painted
+    // before the flight show again and element 3 (in no step) follows its picture.
     Map()->CompleteLevel();
     for (int i = 0; i < 3; ++i) Map()->CompleteLevel();
     Map()->EnableCurrentLevel();
+    MarkComplete(LevelKey::Room_5, 1, 2);
+    MarkComplete(LevelKey::Room_5, 1, 12);
     Level* salon = Room(LevelKey::Room_5);
     salon->ShowHideAnim();
-    Wait(4);
-    EXPECT_EQ(Alpha(Element(salon, 3)), 1.f);
-    for (int i : {1, 2, 16}) EXPECT_EQ(Alpha(Element(salon, i)), 0.f) << i;
-    EXPECT_EQ(Alpha(salon->gameObject()->FindChild("el_12_2")), 0.f);
+    Wait(2.2f);  // step 5 (from 2.0 s) under way: 12 fading out with everything else
+    EXPECT_LT(Alpha(Element(salon, 12)), 1.f);
+    Wait(1.8f);  // the restore at 2.4 s
+    for (int i : {2, 12}) EXPECT_EQ(Alpha(Element(salon, i)), 1.f) << i;
+    for (const char* part : {"el_2_2", "el_2_6", "el_12_2"})
+        EXPECT_EQ(Alpha(salon->gameObject()->FindChild(part)), 1.f) << part;
+    for (int i : {1, 3, 16}) EXPECT_EQ(Alpha(Element(salon, i)), 0.f) << i;
+    EXPECT_EQ(Alpha(salon->gameObject()->FindChild("el_13_2")), 0.f);
 }
 
 TEST_F(RoomTest, TheMapCameraClampsZoomsAndFallsBackToTheOverview) {
