@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "framework/Timer.h"
 
 namespace {
@@ -19,14 +21,46 @@ void Zoom::SetPossition(engine::GameObject* zoomObject) {
     if (!camera || !zoomObject) return;
     const engine::Vec3 at = zoomObject->transform().Position();
     camera->transform().SetPosition({at.x, at.y, -10});
-    camera->orthographicSize = kCloseUpSize;
+    camera->orthographicSize = CloseUpSize(zoomObject);
     camera->gameObject()->SetActive(true);
+}
+
+float Zoom::CloseUpSize(engine::GameObject* zoomObject) const {
+    float size = kCloseUpSize;
+    if (!camera || !zoomObject) return size;
+    std::vector<engine::SpriteRenderer*> sprites;
+    zoomObject->GetComponentsInChildren(sprites, true);
+    const engine::Vec3 at = zoomObject->transform().Position();
+    float halfW = 0, halfH = 0;  // around the element's position, where the camera centres
+    for (engine::SpriteRenderer* sprite : sprites) {
+        if (!sprite->sprite) continue;
+        const engine::Rect b = sprite->WorldBounds();
+        halfW = std::max({halfW, std::abs(b.x - at.x), std::abs(b.x + b.w - at.x)});
+        halfH = std::max({halfH, std::abs(b.y - at.y), std::abs(b.y + b.h - at.y)});
+    }
+    const float aspect = camera->Aspect();
+    if (aspect > 0) size = std::max(size, std::max(halfH, halfW / aspect) * kCloseUpMargin);
+    return std::min(size, std::max(zoomMin, zoomMax));
 }
 
 void Zoom::CameraDetalReset() {
     if (!camera) return;
     camera->transform().SetPosition(kOverviewPosition);
     camera->orthographicSize = kOverviewSize;
+}
+
+void Zoom::ReturnToOverview(float seconds) {
+    if (!camera) return;
+    engine::GameObject* object = camera->gameObject();
+    engine::Tweens::Kill(object);
+    isZoomNow = false;
+    engine::Ref<engine::Camera> cam(camera);
+    const float from = camera->orthographicSize;
+    // The size reaching the overview's makes Update settle on the overview itself.
+    engine::Tweens::Value(from, kOverviewSize, seconds, [cam](float v) {
+        if (auto* c = cam.Get()) c->orthographicSize = v;
+    }).SetTarget(object);
+    engine::Tweens::Move(object, kOverviewPosition, seconds);
 }
 
 void Zoom::ZoomCamera(float value, float time) {

@@ -21,6 +21,7 @@ public:
     static inline Zoom* Instance = nullptr;
 
     static constexpr float kCloseUpSize = 1.95f;
+    static constexpr float kCloseUpMargin = 1.3f;  // view span over the element's span
     static constexpr float kOverviewSize = 8;
     static constexpr engine::Vec3 kOverviewPosition{4, 8, -10};
     static constexpr float kAutoStep = 0.1f;      // size change a frame of the automatic zoom
@@ -42,10 +43,16 @@ public:
     float needZoomValue = 0;
     bool isZoomNow = false;
 
-    // Close-up on a room element: its position, size 1.95, camera shown.
+    // Close-up on a room element: its position, camera shown, at the size
+    // CloseUpSize gives.
     void SetPossition(engine::GameObject* zoomObject);
+    // 1.95, or more when the element would not fit on screen with a margin
+    // around it (the whole piece is what the player is to see); at most zoomMax.
+    float CloseUpSize(engine::GameObject* zoomObject) const;
     // Overview: (4, 8, -10), size 8.
     void CameraDetalReset();
+    // Glides from where the camera is to the overview over seconds.
+    void ReturnToOverview(float seconds);
     // Automatic zoom towards value; a delayed call stops it after time.
     void ZoomCamera(float value, float time);
     // size = clamp(size - increment), then the position is clamped.

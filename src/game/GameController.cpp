@@ -32,6 +32,7 @@
 #include "framework/Toast.h"
 #include "game/BackKey.h"
 #include "game/GameState.h"
+#include "game/RevealStage.h"
 #include "map/CompleteLevelWindow.h"
 #include "map/MapController.h"
 #include "map/ProgressImageSlider.h"
@@ -315,20 +316,26 @@ void GameController::OnMainBackClick(bool isBack) {
         });
         return;  // the home screen comes back through ClickNextLevelAfterComplete
     }
-    if (Zoom::Instance) Zoom::Instance->ZoomCamera(20, 0.4f);
-    // Back from a picture finished just now: its element appears in the room.
-    const bool reveal = revealPending_ && wasComplete;
+    // Back from a picture of this room finished just now: its element
+    // appears (another room's picture, opened from my work, has none here).
+    const std::string shownName = CUtils::Prefs().GetString("statusIteamkey");
+    const bool reveal = revealPending_ && wasComplete && GameState::libraryItemName == CurrentLevelName() + "_" + shownName;
     revealPending_ = false;
+    // A close-up holds on the piece and returns to the overview itself when it ends.
+    const bool closeUp = reveal && HasElement(shownName);
+    if (!closeUp && Zoom::Instance) Zoom::Instance->ZoomCamera(20, 0.4f);
+    // Windows that follow wait for the close-up, which nothing may cover.
+    const float windowsLater = closeUp ? RevealStage::kHold : 0.0f;
 
     const int completed = CountCompleteInLevel();
     if (wasComplete) {
         auto* rate = GameRateWindow::Instance();
         if (rate && rate->CanOpen(completed)) {
-            Timer::Schedule(this, 1.2f, [] {
+            Timer::Schedule(this, 1.2f + windowsLater, [] {
                 if (auto* r = GameRateWindow::Instance()) r->OpenWindow();
             });
         } else {
-            Timer::Schedule(this, 2, [] {
+            Timer::Schedule(this, 2 + windowsLater, [] {
                 if (auto* daily = Tamsel::Daily::DailyController::Instance()) daily->TryShowDaily();
             });
         }
@@ -343,7 +350,18 @@ void GameController::OnMainBackClick(bool isBack) {
         if (auto* slider = Tamsel::ProgressSlider::Instance()) slider->EnableSlider();
     }
     if (auto* gold = GoldController::Instance()) gold->ShowGoldView();
-    if (reveal) CompleteItemShow();
+    if (reveal) {
+        CompleteItemShow();
+        if (closeUp && RevealStage::instance) RevealStage::instance->Begin();
+    }
+}
+
+bool GameController::HasElement(const std::string& name) const {
+    auto* map = MapController::Instance();
+    if (!map || !map->currentLevel) return false;
+    for (engine::GameObject* element : map->currentLevel->elements)
+        if (element && element->Name() == name) return true;
+    return false;
 }
 
 void GameController::ClickNextLevelAfterComplete() {

@@ -143,6 +143,8 @@ private:
     // on a press that starts while home is up.
     int64_t homeShownFrame_ = -1;
     bool revealPending_ = false;  // a picture was finished in this visit of the board
+    // The current room has an element of that name.
+    bool HasElement(const std::string& name) const;
     // Status of picture i (1-based) of the current level is "complete".
     bool LevelPictureComplete(int i) const;
     int CountCompleteInLevel() const;

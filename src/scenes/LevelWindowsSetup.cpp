@@ -38,7 +38,8 @@ public:
     engine::GameObject* tab = nullptr;
     engine::CanvasGroup* group = nullptr;
     void LateUpdate() override {
-        if (tab && group) group->alpha = tab->ActiveInHierarchy() ? 1.0f : 0.0f;
+        // It fades with the tab too (the room reveal fades the tab out).
+        if (tab && group) group->alpha = tab->ActiveInHierarchy() ? engine::CanvasGroup::GroupAlpha(tab) : 0.0f;
     }
 };
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "feedback/EffectsController.h"
 #include "game/GameController.h"
+#include "game/RevealStage.h"
 #include "map/MapController.h"
 #include "scenes/LevelWindowsSetup.h"
 
@@ -213,6 +214,11 @@ void BuildRoomView(GameObject* canvasHome) {
     for (const char* tab : {"List", "MyWork", "Create"})
         if (GameObject* object = canvasHome->FindChild(tab))
             if (auto* rt = RectTransform::Of(object)) view->contents.push_back(rt);
+    // The controls over the room step aside while a finished piece is revealed.
+    auto* stage = canvasHome->AddComponent<RevealStage>();
+    stage->roomView = frame;
+    for (const char* cover : {"List", "MyWork", "Create", "Footer"})
+        if (GameObject* object = canvasHome->FindChild(cover)) stage->covers.push_back(object);
     if (GameObject* title = canvasHome->FindChild("Header/Title")) view->title = title->GetComponent<engine::Text>();
     if (GameObject* cam = engine::World::Current()->Find("mapCam")) view->camera = cam->GetComponent<engine::Camera>();
 

@@ -181,6 +181,7 @@ TEST_F(GameSceneBoard, PaintLeaveReopenAndFinishARoom1Picture) {
     EXPECT_EQ(prefs.GetString("item_status_Room_1_1"), "complete");
 
     // A finished picture opens whole, without tiles.
+    Run("wait 1.6\n");  // the room reveals its piece first, with the grid stepped aside
     Run("click canvasHome/List/Grid/Item_1\nwait 0.3\n");
     EXPECT_TRUE(B()->isGameComplete);
     EXPECT_TRUE(B()->tiles.empty());

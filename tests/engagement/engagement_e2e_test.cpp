@@ -127,7 +127,8 @@ TEST_F(EngagementE2E, AFirstPictureBringsTheTutorialTheOffersABreakAndTheDailyBo
         s << "click canvasMain/FinishNow/substrate\nwait 6\n" << Shot(o, p + "05_finished.png");
         // Three minutes after opening: the break, 4 3 2 1 0, then an interstitial and 10 gold.
         s << "wait 54\n" << Shot(o, p + "06_break.png");
-        s << "wait 5\nclick canvasMain/completeDialog/Buttons/buttonWinLevel\nwait 2.3\n";
+        // Home: the room reveals the piece (1.5 s), then the daily bonus opens 2 s on.
+        s << "wait 5\nclick canvasMain/completeDialog/Buttons/buttonWinLevel\nwait 3.8\n";
         s << Shot(o, p + "07_daily_day1.png");
         s << "click canvasDaily/substrate/Panel/claimButton\nwait 0.5\n";
         s << "click canvasHome/giftButton\nwait 0.5\n" << Shot(o, p + "08_gift.png");

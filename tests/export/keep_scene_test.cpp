@@ -142,7 +142,7 @@ TEST_F(KeepScene, CompletionViewAndMyWorkCellWriteTheThreeFiles) {
     Click(std::string(kWindow) + "/closeButton");
     Wait(0.4f);
     Click(std::string(kDialog) + "/Buttons/buttonWinLevel");
-    Frames(2);
+    WaitForReveal();
     Click("canvasHome/Footer/Tab_1");
     Frames(3);
     const std::string cell = "canvasHome/MyWork/List/Grid/Item_1";
@@ -211,7 +211,8 @@ TEST_F(KeepScene, AScriptedRunOfTheGameWritesTheFilesFromBothPlaces) {
     s << "click " << kDialog << "/keepButton\nwait 0.4\nscreenshot " << shots << "1_keep_window.png\n";
     s << "click " << w << "/pngButton\nclick " << w << "/sheetButton\nclick " << w << "/timeLapseButton\n";
     s << "wait 0.3\nscreenshot " << shots << "2_saved.png\n";
-    s << "click " << w << "/closeButton\nwait 0.4\nclick " << kDialog << "/Buttons/buttonWinLevel\nframes 2\n";
+    s << "click " << w << "/closeButton\nwait 0.4\nclick " << kDialog << "/Buttons/buttonWinLevel\n";
+    s << "wait 1.6\n";  // the room's reveal of the piece, then home again
     s << "click canvasHome/Footer/Tab_1\nwait 5\nscreenshot " << shots << "3_my_work.png\n";
     s << "click canvasHome/MyWork/List/Grid/Item_1/keepButton\nwait 0.4\n";
     s << "click " << w << "/pngButton\nclick " << w << "/sheetButton\nclick " << w << "/timeLapseButton\n";

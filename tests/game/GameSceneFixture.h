@@ -24,6 +24,7 @@
 #include "framework/CUtils.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
+#include "game/RevealStage.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
 
@@ -110,8 +111,15 @@ protected:
     }
     engine::PrefStore& Prefs() { return CUtils::Prefs(); }
 
+    // Back from a finished picture its piece is revealed and the home
+    // controls step aside for a moment: wait for them, as a player would.
+    void WaitForReveal() {
+        if (RevealStage::instance && RevealStage::instance->Running())
+            Run("wait " + std::to_string(RevealStage::kHold) + "\n");
+    }
     // Opens picture n of the home list and waits for the board.
     void OpenPicture(int n) {
+        WaitForReveal();
         Run("click canvasHome/List/Grid/Item_" + std::to_string(n) + "\nframes 2\n");
     }
     // Canvas point (top-left origin) of a tile's centre.

@@ -205,11 +205,12 @@ TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
 TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus) {
     auto* rate = GameRateWindow::Instance();
     auto& prefs = Prefs();
-    // The second finished picture of the level: the rate prompt, 1.2 s later.
+    // The second finished picture of the level: the rate prompt, 1.2 s after
+    // the reveal of its piece (which nothing may cover).
     MarkComplete(LevelKey::Room_1, 1, 2);
     Complete(1);
     Click(kButtons + "buttonWinLevel");
-    Wait(1.1f);
+    Wait(RevealStage::kHold + 1.1f);
     EXPECT_FALSE(rate->IsOpen());
     Wait(0.15f);
     EXPECT_TRUE(rate->IsOpen());
@@ -219,10 +220,10 @@ TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus
     rate->Hide();
     Wait(0.35f);
 
-    // The third: the daily bonus, 2 s later.
+    // The third: the daily bonus, 2 s after the reveal.
     Complete(3);
     Click(kButtons + "buttonWinLevel");
-    Wait(1.9f);
+    Wait(RevealStage::kHold + 1.9f);
     EXPECT_FALSE(prefs.HasKey("CompleteFirst"));
     Wait(0.15f);
     EXPECT_TRUE(prefs.HasKey("CompleteFirst"));

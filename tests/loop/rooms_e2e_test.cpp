@@ -30,6 +30,8 @@ void Seed(const std::string& dir) {
     engine::PrefStore seed;
     ASSERT_TRUE(seed.Open(dir + "/prefs.sqlite"));
     for (int i = 3; i <= 18; ++i) seed.SetString("item_status_Room_1_" + std::to_string(i), "complete");
+    // Two pieces of the next room painted earlier: its intro ends with them.
+    for (int i : {4, 6}) seed.SetString("item_status_Room_2_" + std::to_string(i), "complete");
     // Past the tutorial and the daily bonus's first offering: their windows would cover the run.
     seed.SetInt("TutorialEnd", 1);
     seed.SetInt("CompleteFirst", 1);
@@ -37,6 +39,16 @@ void Seed(const std::string& dir) {
 }
 
 std::string Shot(const std::string& out, const std::string& name) { return "screenshot " + out + "/" + name + ".png\n"; }
+
+// Picture 1 painted with `taps`, its next button, and the reveal at 0.5 s, at
+// 1.2 s (the close-up held, nothing over the room) and after it.
+std::string RevealPictureOne(const std::string& out, const std::string& taps) {
+    std::ostringstream s;
+    s << "click canvasHome/Footer/Tab_0\nframes 2\nclick canvasHome/List/Grid/Item_1\nframes 3\n" << taps;
+    s << "wait 0.6\nclick canvasMain/completeDialog/Buttons/buttonWinLevel\nwait 0.5\n" << Shot(out, "08_reveal_0.5s");
+    s << "wait 0.7\n" << Shot(out, "09_reveal_1.2s") << "wait 1.5\n" << Shot(out, "10_revealed");
+    return s.str();
+}
 
 // The first start: the map is up, flies for 2 s from 2 s, fades; the intro's
 // steps start 0.3 s after, then every 0.5 / 0.4 s, the restore 0.4 s after the last.
@@ -80,10 +92,8 @@ TEST_F(RoomsEndToEnd, TheRoomsFillUpAndTheMapFliesOnThroughTheGameBinary) {
 
     std::ostringstream s;
     s << FirstStart(out);
-    // Picture 1: back on the home screen its element fades in, sparkles at 0.3 s.
-    s << "click canvasHome/Footer/Tab_0\nframes 2\nclick canvasHome/List/Grid/Item_1\nframes 3\n" << taps[0];
-    s << "wait 0.6\nclick canvasMain/completeDialog/Buttons/buttonWinLevel\nwait 0.15\n" << Shot(out, "08_reveal_fading");
-    s << "wait 0.25\n" << Shot(out, "09_reveal_sparkles") << "wait 1.2\n" << Shot(out, "10_revealed");
+    // Picture 1: back on the home screen the camera closes in, its element fades in and sparkles.
+    s << RevealPictureOne(out, taps[0]);
     // Picture 2, the last of Room_1: the level-complete window, then the flight to Room_2.
     s << "click canvasHome/List/Grid/Item_2\nframes 3\n" << taps[1];
     s << "wait 0.6\nclick canvasMain/completeDialog/Buttons/buttonWinLevel\nwait 2.2\n" << Shot(out, "11_level_complete");
@@ -104,7 +114,7 @@ TEST_F(RoomsEndToEnd, TheRoomsFillUpAndTheMapFliesOnThroughTheGameBinary) {
     EXPECT_EQ(prefs.GetInt("Room_3"), 0);
     EXPECT_EQ(prefs.GetString("item_status_Room_1_2"), "complete");
     ExpectShots(out,
-                {"00_map_at_start", "03_intro_step1", "07_restored", "08_reveal_fading", "09_reveal_sparkles",
+                {"00_map_at_start", "03_intro_step1", "07_restored", "08_reveal_0.5s", "09_reveal_1.2s", "10_revealed",
                  "11_level_complete", "12_flight_to_room2", "13_room2_intro", "15_map_open_and_locked"},
                 {720, 1280});
 
@@ -121,6 +131,12 @@ TEST_F(RoomsEndToEnd, TheRoomsFillUpAndTheMapFliesOnThroughTheGameBinary) {
 
 TEST_F(RoomsEndToEnd, AWideScreenShowsTheRoomBesideTheGrid) {
     if (!fs::exists(PR_GAME_EXE)) GTEST_SKIP() << "the game binary is not built: " << PR_GAME_EXE;
+    // Tile positions of picture 1 at full view on 1280 x 720.
+    Stop();
+    Start(1280, 720);
+    OpenPicture(1);
+    const std::string taps = TapEverything(TheBoard(), BoardCam(), app.CanvasScale());
+    Run("key escape\n");
     const std::string out = std::string(PR_BINARY_DIR) + "/rooms_e2e/1280x720";
     fs::remove_all(out);
     fs::create_directories(out);
@@ -129,11 +145,15 @@ TEST_F(RoomsEndToEnd, AWideScreenShowsTheRoomBesideTheGrid) {
     Seed(runData);
     {
         std::ofstream script(out + "/wide.script");
-        script << FirstStart(out) << "click canvasHome/Footer/Tab_0\nframes 2\n" << Shot(out, "08_level_tab")
-               << "click canvasHome/mapButton\nframes 3\n" << Shot(out, "09_map") << "quit\n";
+        script << FirstStart(out) << RevealPictureOne(out, taps) << "click canvasHome/Footer/Tab_0\nframes 2\n"
+               << Shot(out, "11_level_tab") << "click canvasHome/mapButton\nframes 3\n" << Shot(out, "12_map")
+               << "quit\n";
     }
     const GameRun run =
         RunGameBinary("--headless --size 1280x720 --data-dir " + runData + " --script " + out + "/wide.script");
     ASSERT_EQ(run.status, 0) << run.output;
-    ExpectShots(out, {"00_map_at_start", "03_intro_step1", "07_restored", "08_level_tab", "09_map"}, {1280, 720});
+    ExpectShots(out,
+                {"00_map_at_start", "03_intro_step1", "07_restored", "08_reveal_0.5s", "09_reveal_1.2s", "10_revealed",
+                 "11_level_tab", "12_map"},
+                {1280, 720});
 }

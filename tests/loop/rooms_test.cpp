@@ -145,7 +145,14 @@ TEST_F(RoomTest, ARevealClosesInFadesTheElementAndItsPartsAndSparklesOnEach) {
     engine::GameObject* seven = Element(room, 7);
     auto* cam = Zoom::Instance->camera;
     EXPECT_FLOAT_EQ(cam->transform().Position().x, seven->transform().Position().x);
-    EXPECT_NEAR(cam->orthographicSize, Zoom::kCloseUpSize, 0.01f);
+    // At least the close-up size, and wide enough for the whole piece.
+    EXPECT_NEAR(cam->orthographicSize, Zoom::Instance->CloseUpSize(seven), 0.01f);
+    EXPECT_GE(cam->orthographicSize, Zoom::kCloseUpSize);
+    const engine::Rect piece = seven->GetComponentInChildren<engine::SpriteRenderer>(true)->WorldBounds();
+    const engine::Vec3 at = cam->transform().Position();
+    EXPECT_LE(piece.y + piece.h - at.y, cam->orthographicSize);
+    EXPECT_LE(at.y - piece.y, cam->orthographicSize);
+    EXPECT_LE(piece.x + piece.w - at.x, cam->orthographicSize * cam->Aspect());
     Wait(0.2f);
     EXPECT_GT(Alpha(seven), 0.f);
     EXPECT_LT(Alpha(seven), 1.f);
