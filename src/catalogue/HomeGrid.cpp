@@ -215,7 +215,10 @@ void GameController::OnMyWorkClick() {
     }
     const auto names = CUtils::BuildListFromString<std::string>(CUtils::Prefs().GetString(kMyWorkKey), '|');
     SetShown(nowork, false);
-    if (names.empty()) return;
+    if (names.empty()) {
+        SetShown(nowork, true);
+        return;
+    }
 
     // Entries are picture keys (level name + "_" + name, as the board stores
     // them) or bare names of the current level's pictures. Every picture
@@ -272,6 +275,8 @@ void GameController::OnMyWorkClick() {
         item->gameObject()->SetName("Item_" + (level == current ? name : key));
     }
     if (shown.size() == 1) AddEmptyPlaceholder(grid);
+    // Nothing painted yet: say what goes here.
+    SetShown(nowork, shown.empty());
 }
 
 void GameController::OnCreateTabClick() {
@@ -294,4 +299,5 @@ void GameController::OnCreateTabClick() {
         item->gameObject()->SetName("Item_" + name);
     }
     if (names.empty()) AddEmptyPlaceholder(grid);
+    SetShown(nocreate, names.empty());
 }

@@ -61,6 +61,7 @@ public:
     engine::GameObject* myWorkGridLayout = nullptr;
     engine::GameObject* createGridLayout = nullptr;  // its first child is the fixed "create" cell
     engine::GameObject* nowork = nullptr;
+    engine::GameObject* nocreate = nullptr;  // placeholder of the create tab
     engine::GameObject* createListItems = nullptr;  // the create tab's list view
     engine::GameObject* createScreen = nullptr;     // the create tab's editor view
     CreateManager* createManager = nullptr;         // the editor on createScreen

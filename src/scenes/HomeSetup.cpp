@@ -15,6 +15,7 @@
 #include "engine/ui/UIImage.h"
 #include "game/GameController.h"
 #include "scenes/UiArt.h"
+#include "scenes/WindowKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -129,6 +130,20 @@ engine::Button* MakeCreateCell(GameObject* grid) {
     return button;
 }
 
+// What an empty tab holds, and the way to the level's pictures, on a card
+// that reads over the room.
+GameObject* EmptyTabNote(const std::string& name, GameObject* tab, float top, const std::string& text,
+                         GameController* flow) {
+    auto* rt = ui_art::Rect(name, tab, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, top}, {600, 250});
+    ui_art::Image(rt->gameObject(), ui_art::Sprite("panel_inner.png"), Color::White(), false);
+    window_kit::Paragraph("Text", rt->gameObject(), text, {0, 60}, {540, 100}, 32, kInk);
+    auto* button = window_kit::PushButton("toPictures", rt->gameObject(), "button_green.png", {0, -60}, {380, 100},
+                                          "See the pictures", 36);
+    if (flow) button->onClick.Add([flow] { flow->OnTabClick(0); });
+    rt->gameObject()->SetActive(false);
+    return rt->gameObject();
+}
+
 }  // namespace
 
 LibraryItem* MakeLibraryItem(GameObject* parent) {
@@ -215,10 +230,7 @@ HomeSetupResult BuildHome(GameController* flow) {
     // Tab 1: my work.
     GameObject* myWorkTab = TabContent("MyWork", canvas);
     out.myWorkGridLayout = ScrollGrid(Fill("List", myWorkTab)->gameObject());
-    auto* nowork = ui_art::Rect("nowork", myWorkTab, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {0, 80});
-    ui_art::Label(nowork->gameObject(), "Pictures you paint show here", 32, kInk, false);
-    nowork->gameObject()->SetActive(false);
-    out.nowork = nowork->gameObject();
+    out.nowork = EmptyTabNote("nowork", myWorkTab, -40, "Pictures you paint show here", flow);
 
     // Tab 2: pictures made from photos; the editor view joins under it.
     GameObject* createTab = TabContent("Create", canvas);
@@ -227,6 +239,8 @@ HomeSetupResult BuildHome(GameController* flow) {
     out.createButton = MakeCreateCell(out.createGridLayout);
     out.createTab = createTab;
     out.createListItems = createList->gameObject();
+    // Under the first row, beside the fixed cell.
+    out.nocreate = EmptyTabNote("nocreate", out.createListItems, -430, "Pictures you make from photos show here", flow);
 
     // Footer: nothing but the tab buttons under it (a tab's index is its place).
     auto* footer = ui_art::Rect("Footer", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFooterHeight});
@@ -252,6 +266,7 @@ HomeSetupResult BuildHome(GameController* flow) {
         flow->myWorkGridLayout = out.myWorkGridLayout;
         flow->createGridLayout = out.createGridLayout;
         flow->nowork = out.nowork;
+        flow->nocreate = out.nocreate;
         flow->createListItems = out.createListItems;
         flow->downloadingItemsTr = out.downloadingItemsTr;
         flow->footerbuttons = out.footerbuttons;

@@ -3,10 +3,11 @@
 //   canvasHome
 //     Background, Header (Title), mapButton
 //     List/Grid              level tab: the level's pictures, then server pictures
-//     MyWork/List/Grid       my-work tab (MyWork/nowork: its placeholder)
+//     MyWork/List/Grid       my-work tab (MyWork/nowork: its placeholder, with toPictures)
 //     Create                 create tab:
 //       createListItems/Grid   list view; Grid's first child is the fixed "create" cell
-//                              (createListItems/Grid/CreateCell, its Button: createButton)
+//                              (createListItems/Grid/CreateCell, its Button: createButton;
+//                              createListItems/nocreate: the placeholder, with toPictures)
 //       (createScreen)         the editor view, made by the editor's own builder under Create
 //     Footer/Tab_0..Tab_2    FooterButton per tab (level, my work, create)
 //     Downloading            hidden holder of server cells whose images still load
@@ -33,6 +34,7 @@ struct HomeSetupResult {
     engine::GameObject* myWorkGridLayout = nullptr;
     engine::GameObject* createGridLayout = nullptr;
     engine::GameObject* nowork = nullptr;
+    engine::GameObject* nocreate = nullptr;  // the create tab's placeholder
     engine::GameObject* createTab = nullptr;        // parent of createListItems and createScreen
     engine::GameObject* createListItems = nullptr;
     engine::Button* createButton = nullptr;         // the fixed first cell of the create grid

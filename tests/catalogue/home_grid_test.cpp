@@ -320,6 +320,41 @@ TEST_F(HomeGridTest, MyWorkListsEveryPaintedPictureWhateverRoomIsCurrentEachUnde
     EXPECT_EQ(ChildNames(Find("canvasHome/MyWork/List/Grid")), (std::vector<std::string>{"Item_Room_1_3", "Empty"}));
 }
 
+TEST_F(HomeGridTest, EmptyTabsSayWhatGoesThereAndLeadToThePictures) {
+    // A first start lands on my work: nothing painted yet.
+    Stop();
+    for (const char* file : {"/prefs.sqlite", "/prefs.sqlite-wal", "/prefs.sqlite-shm"})
+        std::filesystem::remove(dataDir + file);
+    Start(0, 0, false);
+    ASSERT_EQ(Flow()->currentTab, 1);
+    EXPECT_TRUE(Visible(Find("canvasHome/MyWork/nowork")));
+    EXPECT_EQ(Find("canvasHome/MyWork/nowork/Text")->GetComponent<engine::Text>()->text, "Pictures you paint show here");
+    Run("wait 6\n");  // past the first start's map flight and the room's intro
+    CaptureScreen("empty_mywork_720x1280");
+    Run("click canvasHome/MyWork/nowork/toPictures\n");
+    EXPECT_EQ(Flow()->currentTab, 0);
+    EXPECT_TRUE(Shown("canvasHome/List"));
+
+    Run("click canvasHome/Footer/Tab_2\n");
+    EXPECT_TRUE(Visible(Find("canvasHome/Create/createListItems/nocreate")));
+    CaptureScreen("empty_create_720x1280");
+    Run("click canvasHome/Create/createListItems/nocreate/toPictures\n");
+    EXPECT_EQ(Flow()->currentTab, 0);
+
+    // Something painted: the placeholder goes.
+    Prefs().SetString("mywork_items", "Room_1_2");
+    Prefs().SetString("item_status_Room_1_2", "painting");
+    Run("click canvasHome/Footer/Tab_1\n");
+    EXPECT_FALSE(Visible(Find("canvasHome/MyWork/nowork")));
+
+    Stop();
+    Start(1280, 720);
+    Prefs().SetString("mywork_items", "");
+    Run("click canvasHome/Footer/Tab_1\n");
+    EXPECT_TRUE(Visible(Find("canvasHome/MyWork/nowork")));
+    CaptureScreen("empty_mywork_1280x720");
+}
+
 TEST_F(HomeGridTest, CreateTabListsThePicturesMadeFromPhotosAfterItsFixedCell) {
     Run("click canvasHome/Footer/Tab_2\n");
     auto* grid = Find("canvasHome/Create/createListItems/Grid");
