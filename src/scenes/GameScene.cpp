@@ -91,6 +91,9 @@ constexpr int kEffectsLayer = 1;
 
 GameObject* MakePage(GameObject* parent) {
     auto* rt = RectTransform::Create("Page", parent);
+    // Placed by its left edge at its slot (page p at p page widths).
+    rt->SetAnchors({0, 0.5f}, {0, 0.5f});
+    rt->pivot = {0, 0.5f};
     auto* grid = rt->gameObject()->AddComponent<engine::GridLayoutGroup>();
     grid->childAlignment = engine::TextAnchor::MiddleCenter;
     return rt->gameObject();
@@ -229,9 +232,8 @@ BottomButtons* BuildPalette(GameObject* canvas) {
     snap->elasticity = 0.5f;
 
     auto* content = ui_art::Rect("Content", scrollRt->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, 120});
-    // Pages of finished numbers leave the row and the others close up.
-    auto* row = content->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
-    row->childAlignment = engine::TextAnchor::MiddleLeft;
+    // Every page keeps its slot, also after finished ones leave, so the snap
+    // points (one a page) always point at what is there.
     snap->content = content;
 
     auto* selection = ui_art::Rect("Selection", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});

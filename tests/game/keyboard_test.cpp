@@ -78,7 +78,7 @@ TEST_F(KeyboardTest, PagingSkipsFinishedNumbers) {
     OpenPicture(1);
     Board* board = TheBoard();
     ASSERT_GT(board->colors.size(), 8u);
-    // Number 2 finished: its button leaves the row and 7 moves into view.
+    // Number 2 finished: its button leaves the row; its slot stays empty.
     for (Tile* t : board->GetNotPaintedTiles())
         if (t->number == 2) {
             GameState::selectedNumber = 2;
@@ -89,7 +89,7 @@ TEST_F(KeyboardTest, PagingSkipsFinishedNumbers) {
     Run("key 2\n");
     EXPECT_EQ(GameState::selectedNumber, 3);
     Frames(120);
-    EXPECT_EQ(Visible(), (std::vector<int>{1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Visible(), (std::vector<int>{1, 3, 4, 5, 6}));
     Run("key 2\n");
     EXPECT_EQ(GameState::selectedNumber, 3);
     Run("key tab\n");

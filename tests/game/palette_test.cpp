@@ -111,6 +111,14 @@ TEST_F(GameSceneTest, FinishedNumberLeavesTheBarAndTheSmallestUnfinishedIsSelect
     EXPECT_FALSE(bar->numButtons[1]->gameObject()->ActiveInHierarchy());
     EXPECT_TRUE(bar->numButtons[2]->gameObject()->ActiveInHierarchy());
     EXPECT_EQ(bar->numButtons[2]->number, 3);
+    // Pages keep their slots: number 3's page stays third, with a gap where 2's was.
+    const float w = engine::RectTransform::Of(bar->numButtons[0]->myGrid)->Size().x;
+    ASSERT_GT(w, 0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar->numButtons[2]->myGrid->transform().LocalPosition().x, 2 * w);
+    EXPECT_FLOAT_EQ(engine::RectTransform::Of(bar->numButtons[2]->myGrid)->CanvasPosition().x -
+                        engine::RectTransform::Of(bar->numButtons[0]->myGrid)->CanvasPosition().x,
+                    2 * w);
     EXPECT_EQ(GameState::selectedNumber, 1);
 }
 
