@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr float kReferenceHeight = 1280;
 constexpr float kColumnWidth = 450;
 constexpr engine::Vec2 kCellSize{300, 400};
 constexpr int kFirstPriceIndex = 6;
@@ -178,18 +177,21 @@ void GameController::DoTab(int tabIndex) {
 }
 
 void GameController::UpdateGridUI() {
-    // Canvas width in reference units: the canvas is 1280 high.
+    // Canvas width in canvas units (720 on every screen narrower than 9:16).
     float w = 720;
-    const auto* render = engine::RenderSystem::Current();
-    const engine::Vec2 screen = render ? render->ScreenSize() : engine::Vec2{};
-    if (screen.x > 0 && screen.y > 0) w = screen.x / screen.y * kReferenceHeight;
+    if (const auto* ui = engine::UISystem::Current()) w = ui->CanvasSize().x;
     // The grid's own view, when it is narrower than the screen (the room sits beside it when wide).
+    float view = w - 40;
     if (gridLayout && gridLayout->Parent())
-        if (auto* view = engine::RectTransform::Of(gridLayout->Parent()); view && view->Size().x > 0)
-            w = std::min(w, view->Size().x + 40);
-    column = std::max(2, static_cast<int>(std::ceil(w / kColumnWidth)));
+        if (auto* rt = engine::RectTransform::Of(gridLayout->Parent()); rt && rt->Size().x > 0) {
+            view = rt->Size().x;
+            w = std::min(w, view + 40);
+        }
     const auto* levelGrid = GridOf(gridLayout);
     const float spacing = levelGrid ? levelGrid->spacing.x : 0;
+    // One column per 450 units, but never more than fit the view whole: a cell cut by the mask is no use.
+    const int fit = static_cast<int>(std::floor((view + spacing) / (kCellSize.x + spacing)));
+    column = std::max(1, std::min(std::max(2, static_cast<int>(std::ceil(w / kColumnWidth))), fit));
     cellSize = (w - spacing * static_cast<float>(column - 1)) / static_cast<float>(column);
 
     for (engine::GameObject* object : {gridLayout, myWorkGridLayout, createGridLayout}) {

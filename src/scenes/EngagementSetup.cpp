@@ -45,7 +45,7 @@ constexpr Color kInk{0.23f, 0.18f, 0.36f, 1};
 constexpr Color kDim{0.08f, 0.05f, 0.14f, 0.62f};
 constexpr Color kShade{0.1f, 0.08f, 0.16f, 0.45f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr float kParkedBelow = -1500;  // off screen in both orientations (the canvas is 1280 high)
+constexpr float kParkedBelow = -1500;  // the panels stay below the screen on canvases up to 9:21 (1680 high)
 constexpr float kParkedAbove = 1500;
 
 std::shared_ptr<engine::AudioClip> Clip(const std::string& file) {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -29,7 +30,7 @@ using engine::Vec2;
 namespace scenes {
 namespace {
 
-// Canvas units of the home screen (1280 high), from its top edge.
+// Canvas units of the home screen, from its top edge.
 constexpr float kRoomTop = 180;        // under the header
 constexpr float kWideContentTop = 320;  // under the header and the map button
 constexpr float kFooter = 150;
@@ -104,7 +105,9 @@ private:
 
     void Layout(bool wide) {
         if (wide) {
-            const float height = 1280 - kRoomTop - (kFooter + kMargin / 2);
+            auto* ui = engine::UISystem::Current();
+            const float canvasHeight = ui ? ui->CanvasSize().y : 1280;
+            const float height = canvasHeight - kRoomTop - (kFooter + kMargin / 2);
             const float width = height * kRoomAspect;
             frame->SetAnchors({0, 0}, {0, 1});
             frame->pivot = {0, 0.5f};

@@ -40,7 +40,9 @@ engine::RectTransform* Centred(const std::string& name, GameObject* parent, Vec2
 GameObject* Panel(const std::string& name, GameObject* parent, Vec2 size, float x) {
     GameObject* panel = Centred(name, parent, {x, 0}, size)->gameObject();
     ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
-    panel->AddComponent<FitWidth>()->width = size.x;
+    auto* fit = panel->AddComponent<FitWidth>();
+    fit->width = size.x;
+    fit->height = size.y;
     return panel;
 }
 
@@ -78,17 +80,17 @@ engine::Text* Paragraph(const std::string& name, GameObject* parent, const std::
     return label;
 }
 
-float CanvasWidth() {
+Vec2 CanvasSize() {
     auto* ui = engine::UISystem::Current();
-    if (!ui) return 720;
-    const Vec2 screen = ui->ScreenSize();
-    const float scale = ui->ScaleFactor();
-    return scale > 0 ? screen.x / scale : 720;
+    return ui ? ui->CanvasSize() : Vec2{720, 1280};
 }
 
+float CanvasWidth() { return CanvasSize().x; }
+
 void FitWidth::Fit() {
-    const float room = CanvasWidth() - 2 * margin;
-    const float s = width > 0 ? std::min(1.0f, room / width) : 1.0f;
+    const Vec2 canvas = CanvasSize();
+    float s = width > 0 ? std::min(1.0f, (canvas.x - 2 * margin) / width) : 1.0f;
+    if (height > 0) s = std::min(s, (canvas.y - 2 * margin) / height);
     if (transform().LocalScale().x != s) transform().SetLocalScale({s, s, 1});
 }
 

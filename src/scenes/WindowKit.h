@@ -36,14 +36,16 @@ void Title(engine::GameObject* panel, const std::string& text, float y, float wi
 engine::Text* Paragraph(const std::string& name, engine::GameObject* parent, const std::string& text,
                         engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color = kInk);
 
-// Canvas width in canvas units (height is always 1280).
+// Canvas size in canvas units (never under 720 x 1280).
+engine::Vec2 CanvasSize();
 float CanvasWidth();
 
-// Scales its object down so `width` canvas units (plus a margin each side)
-// fit the canvas width; never above 1.
+// Scales its object down so `width` x `height` canvas units (plus a margin
+// each side) fit the canvas; never above 1. A height of 0 is not checked.
 class FitWidth : public engine::Component {
 public:
     float width = 620;
+    float height = 0;
     float margin = 16;
     void OnEnable() override { Fit(); }
     void LateUpdate() override { Fit(); }

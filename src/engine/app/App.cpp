@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -212,7 +213,11 @@ bool App::LoadScript(const std::string& source, std::string* error) {
 
 bool App::ScriptFinished() const { return !script_ || script_->next >= script_->commands.size(); }
 
-float App::CanvasScale() const { return device_ ? device_->Height() / 1280.0f : 1.0f; }
+float App::CanvasScale() const {
+    // The canvas rule: the 720 x 1280 reference always fits.
+    if (!device_ || device_->Width() <= 0 || device_->Height() <= 0) return 1.0f;
+    return std::min(device_->Width() / 720.0f, device_->Height() / 1280.0f);
+}
 
 Vec2 App::CanvasToScreen(Vec2 canvas) const { return canvas * CanvasScale(); }
 

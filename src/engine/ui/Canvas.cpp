@@ -12,6 +12,11 @@ namespace engine {
 
 // ---------------------------------------------------------------- Canvas
 
+float FitScale(Vec2 screen, Vec2 reference) {
+    if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 Canvas::~Canvas() {
     if (system_) system_->Unregister(this);
 }
@@ -22,9 +27,7 @@ Vec2 Canvas::ScreenSize() const {
 }
 
 float Canvas::ScaleFactor() const {
-    Vec2 screen = ScreenSize();
-    if (screen.y <= 0 || referenceResolution.y <= 0) return 1;
-    return screen.y / referenceResolution.y;
+    return FitScale(ScreenSize(), referenceResolution);
 }
 
 Vec2 Canvas::Size() const {

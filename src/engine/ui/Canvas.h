@@ -1,6 +1,8 @@
-// Canvas: a screen-space overlay holding a UI tree. Scaled to a reference
-// resolution (720 x 1280) matching height: scale = screen height / 1280 and
-// the canvas is screen width / scale units wide and 1280 high.
+// Canvas: a screen-space overlay holding a UI tree. Scaled so the reference
+// resolution (720 x 1280) always fits: a screen narrower than 9:16 matches
+// width (the canvas is 720 units wide and taller than 1280), a wider one
+// matches height (1280 high and wider than 720). Layouts anchor to the
+// canvas edges, so the extra length goes to whatever stretches.
 //
 // Canvases draw through one RenderSystem overlay, after the world cameras,
 // in ascending sortingOrder (ties: first enabled first). Inside a canvas
@@ -28,6 +30,10 @@ namespace engine {
 
 class RenderDevice;
 class UISystem;
+
+// Screen pixels per canvas unit: the largest scale at which `reference` fits
+// inside `screen`.
+float FitScale(Vec2 screen, Vec2 reference);
 
 class Canvas : public Component {
 public:
@@ -87,10 +93,12 @@ public:
     void SetScreenSize(Vec2 pixels) { screenOverride_ = pixels; }
     void ClearScreenSize() { screenOverride_ = {}; }
     Vec2 ScreenSize() const;
-    // Screen pixels per canvas unit for the 1280 reference height, and
+    // Screen pixels per canvas unit for the 720 x 1280 reference, and
     // top-left canvas units (scripts: "tap 360 900") to screen pixels; the
     // same for every canvas with the default reference.
-    float ScaleFactor() const { return ScreenSize().y / 1280.0f; }
+    float ScaleFactor() const { return FitScale(ScreenSize(), {720, 1280}); }
+    // Canvas size in canvas units for the default reference.
+    Vec2 CanvasSize() const { return ScreenSize() / ScaleFactor(); }
     Vec2 TopLeftToScreen(Vec2 topLeftCanvas) const { return topLeftCanvas * ScaleFactor(); }
 
     // Enabled root canvases in draw order.

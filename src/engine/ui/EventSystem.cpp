@@ -61,8 +61,7 @@ World* EventSystem::WorldOf() const { return world_ ? world_ : World::Current();
 
 float EventSystem::DragThresholdPixels() const {
     World* w = WorldOf();
-    Vec2 screen = w ? UISystem::Of(*w).ScreenSize() : Vec2{720, 1280};
-    return dragThreshold * screen.y / 1280.0f;
+    return dragThreshold * (w ? UISystem::Of(*w).ScaleFactor() : 1.0f);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
