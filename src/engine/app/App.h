@@ -75,7 +75,7 @@ public:
     void RequestScreenshot(const std::string& path);
     bool SaveScreenshotNow(const std::string& path, std::string* error);
 
-    // Script and test helpers: canvas units (720 x 1280 reference, top-left origin) to screen pixels.
+    // Script and test helpers: canvas units (top-left origin; the 720 x 1280 reference fits) to screen pixels.
     Vec2 CanvasToScreen(Vec2 canvas) const;
     float CanvasScale() const;
     bool LoadScript(const std::string& source, std::string* error);

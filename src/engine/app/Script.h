@@ -2,7 +2,7 @@
 //
 //   wait 1.5                 game seconds
 //   frames 3                 a number of frames
-//   tap 360 900              canvas units (720 x 1280 reference, top-left origin)
+//   tap 360 900              canvas units (top-left origin; 720 x 1280 at 9:16)
 //   drag 100 600 300 600 0.4 from, to, seconds
 //   pinch 360 640 1.5 0.3    centre, scale factor, seconds
 //   wheel -3                 wheel steps at the pointer (positive zooms in)
