@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -66,6 +67,7 @@ bool IsUnder(const GameObject* g, const GameObject* ancestor) {
 struct Seen {
     GameObject* object;
     Rect rect;
+    bool cutAcross = false;  // a vertical scroll view's mask cuts its sides
 };
 
 class ShapesTest : public GameSceneTest, public testing::WithParamInterface<Shape> {
@@ -106,6 +108,7 @@ protected:
         for (const Seen& c : controls) {
             const Rect on = Intersect(c.rect, screen_);
             if (Empty(on)) continue;
+            EXPECT_FALSE(c.cutAcross) << PathOf(c.object) << " is cut at the side by its scroll view";
             const engine::RaycastResult hit = events.Raycast(on.Center());
             if (hit.gameObject && IsUnder(hit.gameObject, c.object)) reachable.push_back(c);
         }
@@ -124,7 +127,8 @@ protected:
         EXPECT_TRUE(app.SaveScreenshotNow(dir_ + "/" + step + ".png", &error)) << error;
     }
 
-    void Walk(GameObject* g, Rect clip, std::vector<Seen>& visible, std::vector<Seen>& controls) {
+    void Walk(GameObject* g, Rect clip, std::vector<Seen>& visible, std::vector<Seen>& controls,
+              bool columns = false) {
         if (!g->ActiveSelf()) return;
         auto* rt = engine::RectTransform::Of(g);
         if (!rt) return;
@@ -136,11 +140,17 @@ protected:
                 visible.push_back({g, shown});
             if (auto* control = g->GetComponent<engine::Selectable>();
                 control && control->Enabled() && control->IsInteractable() &&
-                engine::CanvasGroup::GroupsAllowInteraction(g))
-                controls.push_back({g, shown});
+                engine::CanvasGroup::GroupsAllowInteraction(g)) {
+                const bool cut = columns && (shown.x > rect.x + 1 || shown.x + shown.w < rect.x + rect.w - 1);
+                controls.push_back({g, shown, cut});
+            }
         }
-        if (g->GetComponent<engine::Mask>()) clip = shown;
-        for (size_t i = 0; i < g->ChildCount(); ++i) Walk(g->Child(i), clip, visible, controls);
+        if (g->GetComponent<engine::Mask>()) {
+            clip = shown;
+            auto* scroll = g->GetComponent<engine::ScrollRect>();
+            columns = scroll && scroll->vertical && !scroll->horizontal;
+        }
+        for (size_t i = 0; i < g->ChildCount(); ++i) Walk(g->Child(i), clip, visible, controls, columns);
     }
 
     static bool Drawn(engine::Graphic* graphic) {
@@ -225,11 +235,14 @@ TEST_P(ShapesTest, EveryScreenAndWindowFitsAndNoControlsOverlap) {
     RewardWindow::Instance()->OpenWindow(TypeBooster::Bomb);
     Wait(0.6f);
     Check("booster");
-    Back();
+    RewardWindow::Instance()->CloseWindow();
+    Wait(0.5f);
     ASSERT_TRUE(Shown("canvasMain"));
     FinishNowWindow::Instance()->OpenWindow();
     Wait(0.6f);
     Check("finish_now");
+    // The offer is taken here; otherwise it would stay over the completion view.
+    FinishNowWindow::Instance()->background->SetActive(false);
     Board* board = TheBoard();
     ASSERT_TRUE(board);
     for (Tile* t : board->tiles)
