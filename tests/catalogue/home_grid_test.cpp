@@ -212,13 +212,15 @@ TEST_F(HomeGridTest, ColumnsFollowTheScreenShape) {
         float w, h;
         int columns;
     };
-    for (const Case c : {Case{1080, 1920, 2}, Case{720, 1280, 2}, Case{540, 960, 2}, Case{1000, 1000, 3},
-                         Case{1920, 1080, 6}, Case{1280, 720, 6}}) {
+    // 540 x 1170 is narrower than 9:16: the canvas stays 720 wide. At 768 x 1024 a third
+    // column of 300 would not fit the 920 the grid has, so it stays at two.
+    for (const Case c : {Case{1080, 1920, 2}, Case{720, 1280, 2}, Case{540, 960, 2}, Case{540, 1170, 2},
+                         Case{768, 1024, 2}, Case{1000, 1000, 3}, Case{1920, 1080, 6}, Case{1280, 720, 6}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         engine::RenderSystem::Current()->SetScreenSize({c.w, c.h});
         Flow()->UpdateGridUI();
         EXPECT_EQ(Flow()->column, c.columns);
-        const float refWidth = c.w / c.h * 1280;
+        const float refWidth = std::max(c.w / c.h * 1280, 720.0f);
         auto* level = Grid()->GetComponent<engine::GridLayoutGroup>();
         EXPECT_NEAR(Flow()->cellSize, (refWidth - level->spacing.x * (c.columns - 1)) / c.columns, 1e-3);
         for (const char* path : {"canvasHome/List/Grid", "canvasHome/MyWork/List/Grid",

@@ -8,14 +8,16 @@ namespace {
 
 struct ScreenCase {
     float w, h;
-    float scale, canvasWidth;
+    float scale, canvasWidth, canvasHeight;
     Rect corner, topBar, nested;  // expected screen rects
 };
 
 const ScreenCase kScreens[] = {
-    {720, 1280, 1, 720, {610, 1220, 100, 50}, {0, 0, 720, 120}, {220, 600, 80, 40}},
-    {540, 960, 0.75f, 720, {457.5f, 915, 75, 37.5f}, {0, 0, 540, 90}, {165, 450, 60, 30}},
-    {1280, 720, 0.5625f, 2275.5556f, {1218.125f, 686.25f, 56.25f, 28.125f}, {0, 0, 1280, 67.5f}, {561.25f, 337.5f, 45, 22.5f}},
+    {720, 1280, 1, 720, 1280, {610, 1220, 100, 50}, {0, 0, 720, 120}, {220, 600, 80, 40}},
+    {540, 960, 0.75f, 720, 1280, {457.5f, 915, 75, 37.5f}, {0, 0, 540, 90}, {165, 450, 60, 30}},
+    {1280, 720, 0.5625f, 2275.5556f, 1280, {1218.125f, 686.25f, 56.25f, 28.125f}, {0, 0, 1280, 67.5f}, {561.25f, 337.5f, 45, 22.5f}},
+    // Narrower than 9:16: the width decides and the canvas grows taller.
+    {540, 1170, 0.75f, 720, 1560, {457.5f, 1125, 75, 37.5f}, {0, 0, 540, 90}, {165, 555, 60, 30}},
 };
 
 class LayoutTest : public UiTest {};
@@ -34,7 +36,7 @@ TEST_F(LayoutTest, AnchorsAndPivotsFollowTheScreenAtEverySize) {
         SetScreen(c.w, c.h);
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4);
         EXPECT_NEAR(canvas->Size().x, c.canvasWidth, 0.01);
-        EXPECT_NEAR(canvas->Size().y, 1280, 1e-3);
+        EXPECT_NEAR(canvas->Size().y, c.canvasHeight, 1e-3);
         ExpectRect(corner->ScreenRect(), c.corner.x, c.corner.y, c.corner.w, c.corner.h);
         ExpectRect(bar->ScreenRect(), c.topBar.x, c.topBar.y, c.topBar.w, c.topBar.h);
         ExpectRect(child->ScreenRect(), c.nested.x, c.nested.y, c.nested.w, c.nested.h);
