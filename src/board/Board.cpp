@@ -98,6 +98,8 @@ void Board::ClearState() {
     hasTilePainted = false;
     progressSaveDue_ = -1;
     isGameComplete = false;
+    boosterPaid_.clear();
+    restoring_ = false;
     tiles.clear();
     numTiles.assign(1, -1);
     colors.clear();
@@ -174,8 +176,12 @@ GameObject* Board::TileGroup(size_t index) {
 
 void Board::LoadUncompleteGame() {
     auto& prefs = CUtils::Prefs();
-    if (prefs.HasKey(progressPrefKey)) tileStatus = board_rules::ParseProgress(prefs.GetString(progressPrefKey));
-    const size_t n = tileStatus.size();
+    size_t tileCount = 0;
+    for (int x = 0; x < size; ++x)
+        for (int y = 0; y < size; ++y)
+            if (board_rules::IsTilePixel(colorImage->GetPixel(x, y))) ++tileCount;
+    ReadProgress(tileCount);
+    storeMerges_ = prefs.Merges();
 
     board_rules::ColorNumbering numbering;
     tiles.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
@@ -200,15 +206,7 @@ void Board::LoadUncompleteGame() {
                 {(static_cast<float>(x) + 0.5f) * Tile::size, (static_cast<float>(y) + 0.5f) * Tile::size, 0});
             go->SetActive(true);
 
-            bool painted = false;
-            if (n == 0) {
-                tileStatus.push_back(0);
-            } else if (static_cast<size_t>(index) < n) {
-                painted = tileStatus[static_cast<size_t>(index)] != 0;
-            } else {
-                // Saved before the picture grew: the new positions start unpainted.
-                tileStatus.push_back(0);
-            }
+            const bool painted = tileStatus[static_cast<size_t>(index)] != 0;
             if (painted) {
                 tile->isPainted = true;
                 paintedTiles.push_back(tile);
@@ -326,6 +324,27 @@ void Board::LoadUncompleteGame() {
     Highlight(selected);
     if (auto* s = Tamsel::ProgressImageSlider::Instance()) s->EnableSlider();
     loaded_ = true;
+    // Stored as painted to the last tile but never marked complete (a kill
+    // after a booster was paid, a damaged status): it is complete now.
+    if (!tiles.empty() && notPaintedTiles.Empty()) FinishPicture();
+}
+
+void Board::ReadProgress(size_t tileCount) {
+    auto& prefs = CUtils::Prefs();
+    const std::string stored = prefs.GetString(progressPrefKey);
+    if (stored.empty()) {  // nothing painted yet
+        tileStatus.assign(tileCount, 0);
+        return;
+    }
+    size_t faults = 0;
+    tileStatus = board_rules::ParseProgress(stored, tileCount, &faults);
+    if (faults == 0) return;
+    Log::Warning("progress of " + GameState::libraryItemName + " does not fit the picture (" +
+                 std::to_string(stored.size()) + " characters for " + std::to_string(tileCount) +
+                 " tiles, " + std::to_string(faults) + " not readable); those tiles start unpainted");
+    // Kept as read, it would be carried along at every save.
+    prefs.SetString(progressPrefKey, board_rules::BuildProgress(tileStatus));
+    prefs.Save();
 }
 
 void Board::LoadCompleteGame() {
@@ -564,7 +583,21 @@ void Board::PaintTile(Tile* tile) {
     UnHighlight(tile);
 
     // Tiles left unpainted means some number still has tiles: no scan needed.
-    if (notPaintedTiles.Empty() && GetSelectedNumber() == -1) {
+    if (notPaintedTiles.Empty() && GetSelectedNumber() == -1) FinishPicture();
+    if (restoring_) return;
+
+    auto* bucket = BucketController::Instance();
+    auto* bomb = BombController::Instance();
+    if (bucket && bucket->isSelectedBucket && !bucket->isPaintBucketNow) {
+        StartRoutine(CoBucket(tile));
+    } else if (bomb && bomb->GetIsSelectedBomb() && !bomb->isPaintBombNow) {
+        StartRoutine(CoBomb(tile));
+    }
+}
+
+void Board::FinishPicture() {
+    if (isGameComplete) return;
+    {
         const std::string event = "image_end_" + itemStatusPrefKey;
         SecondAnalytics::ReportEvent(event);
         FirebaseController::LogEvent(event);
@@ -587,14 +620,6 @@ void Board::PaintTile(Tile* tile) {
             engine::Tweens::Move(boardCam->gameObject(), boardCamOriginalPosition, 0.3f);
         }
         Timer::Schedule(this, 0.15f, [] { Sound::Play(Sound::Others::Win, 1); });
-    }
-
-    auto* bucket = BucketController::Instance();
-    auto* bomb = BombController::Instance();
-    if (bucket && bucket->isSelectedBucket && !bucket->isPaintBucketNow) {
-        StartRoutine(CoBucket(tile));
-    } else if (bomb && bomb->GetIsSelectedBomb() && !bomb->isPaintBombNow) {
-        StartRoutine(CoBomb(tile));
     }
 }
 
@@ -654,14 +679,105 @@ void Board::UpdateMywork() {
 
 void Board::SaveProgress() {
     progressSaveDue_ = -1;
-    if (!hasTilePainted || isGameComplete || !loaded_) return;
+    if (!loaded_ || isGameComplete) return;
+    auto& prefs = CUtils::Prefs();
+    // The store could not read its file when the picture was opened and has
+    // read it since: what the board shows was built without it.
+    if (prefs.Merges() != storeMerges_) MergeStoredProgress();
+    if (!hasTilePainted || isGameComplete) return;
+    WriteProgress();
+    prefs.Save();
+    if (prefs.Merges() != storeMerges_) {
+        // This very save read the file, whose keys won over what was just set.
+        MergeStoredProgress();
+        if (isGameComplete) return;
+        WriteProgress();
+        prefs.Save();
+    }
+    SavePaintingImage();
+}
+
+void Board::WriteProgress() {
     auto& prefs = CUtils::Prefs();
     prefs.SetString(itemStatusPrefKey, "painting");
     UpdateMywork();
-    prefs.SetString(progressPrefKey, board_rules::BuildProgress(tileStatus));
-    prefs.SetString(paintOrderPrefKey, paint_order::Format(paintOrder));
-    prefs.Save();
-    SavePaintingImage();
+    if (boosterPaid_.empty()) {
+        prefs.SetString(progressPrefKey, board_rules::BuildProgress(tileStatus));
+        prefs.SetString(paintOrderPrefKey, paint_order::Format(paintOrder));
+        return;
+    }
+    // A running booster's tiles are paid for: stored as painted already.
+    std::vector<int> status = tileStatus;
+    std::vector<int> order = paintOrder;
+    for (int i : boosterPaid_) {
+        const auto k = static_cast<size_t>(i);
+        if (k < status.size() && status[k] == 0) {
+            status[k] = 1;
+            order.push_back(i);
+        }
+    }
+    prefs.SetString(progressPrefKey, board_rules::BuildProgress(status));
+    prefs.SetString(paintOrderPrefKey, paint_order::Format(order));
+}
+
+void Board::PayForBooster(const std::vector<Tile*>& willPaint, const std::function<void()>& pay) {
+    boosterPaid_.clear();
+    for (const Tile* t : willPaint)
+        if (!t->isPainted) boosterPaid_.push_back(t->index);
+    if (loaded_ && !isGameComplete && !boosterPaid_.empty()) {
+        if (CUtils::Prefs().Merges() != storeMerges_) MergeStoredProgress();
+        if (!isGameComplete) {
+            hasTilePainted = true;
+            WriteProgress();
+        }
+    }
+    // The stock's own save writes the tiles with it: one transaction.
+    pay();
+    CUtils::Prefs().Save();
+}
+
+void Board::MergeStoredProgress() {
+    auto& prefs = CUtils::Prefs();
+    storeMerges_ = prefs.Merges();
+    // My work as stored, then what this run added.
+    std::vector<std::string> work = CUtils::BuildListFromString<std::string>(prefs.GetString(kMyWorkKey), '|');
+    bool added = false;
+    for (const std::string& item : myWorkItem)
+        if (std::find(work.begin(), work.end(), item) == work.end()) {
+            work.push_back(item);
+            added = true;
+        }
+    myWorkItem = std::move(work);
+    if (added) prefs.SetString(kMyWorkKey, CUtils::BuildStringFromCollection(myWorkItem, '|'));
+    if (!loaded_ || isGameComplete || tiles.empty()) return;
+
+    const bool storedComplete = prefs.GetString(itemStatusPrefKey) == "complete";
+    const std::vector<int> stored = board_rules::ParseProgress(prefs.GetString(progressPrefKey), tiles.size());
+    std::vector<int> order = paint_order::Parse(prefs.GetString(paintOrderPrefKey), tiles.size(), &stored);
+    std::vector<Tile*> recovered;
+    for (Tile* t : tiles)
+        if (!t->isPainted && (storedComplete || stored[static_cast<size_t>(t->index)] != 0)) recovered.push_back(t);
+    if (recovered.empty()) return;
+    Log::Info("progress of " + GameState::libraryItemName + " read late from the store: " +
+              std::to_string(recovered.size()) + " tiles painted on the board again");
+    // Painted as a load would show them: no effect, sound or booster.
+    restoring_ = true;
+    for (Tile* t : recovered) {
+        if (isGameComplete) break;
+        t->isPainted = true;
+        PaintTile(t);
+        t->gameObject()->SetActive(false);
+    }
+    restoring_ = false;
+    // The stored order first, then what this run painted.
+    std::vector<char> seen(tiles.size(), 0);
+    for (int i : order) seen[static_cast<size_t>(i)] = 1;
+    for (int i : paintOrder)
+        if (i >= 0 && static_cast<size_t>(i) < seen.size() && !seen[static_cast<size_t>(i)]) {
+            seen[static_cast<size_t>(i)] = 1;
+            order.push_back(i);
+        }
+    paintOrder = std::move(order);
 }
 
 void Board::DeleteProgress() {

@@ -14,6 +14,7 @@
 // one texel beside the four vertex colours.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,9 @@ public:
     void AddBombTiles(float x0, float y0);
     void PainAllTiles();
     void EnableTestBomb();
+    // A booster starts: the tiles it will paint are stored as painted and
+    // `pay` (which takes the stock and saves) writes them in the same save.
+    void PayForBooster(const std::vector<Tile*>& willPaint, const std::function<void()>& pay);
     // The board unloads: a booster painting cut short stops here and its
     // running flag is cleared; an interrupted finish-now painting is wound
     // up (isTestBomb and the bomb's isFinishNow cleared).
@@ -202,6 +206,8 @@ private:
     void ClearState();
     void UnloadTiles();
     engine::GameObject* TileGroup(size_t index);
+    void ReadProgress(size_t tileCount);
+    void FinishPicture();
     void PlaceCamera(float cameraY);
     void WriteHighlightQuad(size_t quad, const Tile* tile);
     engine::Color lastHighlight1_{-1, -1, -1, -1}, lastHighlight2_{-1, -1, -1, -1};
@@ -220,6 +226,17 @@ private:
     bool paintingAhead_ = false;
     // When the painted tiles not saved yet are due to be (unscaled time; < 0: none).
     float progressSaveDue_ = -1;
+    // Sets the picture's status, progress and order in the store (no save).
+    void WriteProgress();
+    // The store read its file after the picture was opened (it could not
+    // before): the stored painted tiles are painted on the board too, and
+    // my work and the order are joined, before anything is written back.
+    void MergeStoredProgress();
+    uint64_t storeMerges_ = 0;  // the store's Merges() when the board last read it
+    bool restoring_ = false;    // painting stored tiles: no booster follows
+    // Tiles a running booster was paid for and has not painted yet: saved
+    // as painted with the stock, so no ending leaves one without the other.
+    std::vector<int> boosterPaid_;
     // fromLoad: from what the load just read (the tiles themselves are
     // scattered in memory; a 200 x 200 load reads them once).
     void FillBoardTexture(bool fromLoad = false);

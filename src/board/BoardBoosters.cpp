@@ -40,7 +40,6 @@ engine::Routine Board::CoBucket(Tile* tile) {
     if (!bucket || !tile) co_return;
     const uint32_t load = boosterLoad_;
     bucketRunning_ = true;
-    bucket->PaintWithBucket();
 
     paintBucketTiles.clear();
     const int number = tile->number;
@@ -55,6 +54,7 @@ engine::Routine Board::CoBucket(Tile* tile) {
                 paintBucketTiles.push_back(list[i]);
         }
     }
+    PayForBooster(paintBucketTiles, [bucket] { bucket->PaintWithBucket(); });
     const int batch = BucketBatch(notPaintedTiles.Count());
     int counter = 0;
     const size_t n = paintBucketTiles.size();
@@ -71,6 +71,7 @@ engine::Routine Board::CoBucket(Tile* tile) {
         paintingAhead_ = false;
     }
     bucketRunning_ = false;
+    boosterPaid_.clear();
     if (auto* b = BucketController::Instance()) b->EndPaintWithBucket();
 }
 
@@ -80,7 +81,6 @@ engine::Routine Board::CoBomb(Tile* tile) {
     const uint32_t load = boosterLoad_;
     bombRunning_ = true;
     const bool wholePicture = isTestBomb;
-    bomb->PaintWithBomb(!wholePicture);
 
     // The whole picture (finish-now or test) or the disc around the tile.
     std::vector<Tile*> wholeList;
@@ -94,6 +94,7 @@ engine::Routine Board::CoBomb(Tile* tile) {
         bombTiles.clear();
     }
     std::vector<Tile*>& list = wholePicture ? wholeList : bombTiles;
+    PayForBooster(list, [bomb, wholePicture] { bomb->PaintWithBomb(!wholePicture); });
 
     int step = 0;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -110,6 +111,7 @@ engine::Routine Board::CoBomb(Tile* tile) {
         }
     }
     bombRunning_ = false;
+    boosterPaid_.clear();
     if (wholePicture) {
         if (auto* b = BombController::Instance()) b->isFinishNow = false;
         isTestBomb = false;
@@ -228,6 +230,7 @@ void Board::StopBoosterPainting() {
         if (BombController::HasInstance()) BombController::Instance()->isPaintBombNow = false;
     }
     if (BombController::HasInstance()) BombController::Instance()->isFinishNow = false;
+    boosterPaid_.clear();
     paintBucketTiles.clear();
     bombTiles.clear();
     positionBombTiles.clear();

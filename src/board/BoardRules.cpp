@@ -21,10 +21,17 @@ void ColorNumbering::Clear() {
     lastNumber_ = 0;
 }
 
-std::vector<int> ParseProgress(std::string_view stored) {
-    std::vector<int> out;
-    out.reserve(stored.size());
-    for (char ch : stored) out.push_back(ch == '0' ? 0 : 1);
+std::vector<int> ParseProgress(std::string_view stored, size_t tileCount, size_t* faults) {
+    std::vector<int> out(tileCount, 0);
+    size_t bad = stored.size() > tileCount ? stored.size() - tileCount : tileCount - stored.size();
+    const size_t n = std::min(stored.size(), tileCount);
+    for (size_t i = 0; i < n; ++i) {
+        if (stored[i] == '1')
+            out[i] = 1;
+        else if (stored[i] != '0')
+            ++bad;
+    }
+    if (faults) *faults = bad;
     return out;
 }
 

@@ -51,8 +51,12 @@ private:
     int lastNumber_ = 0;
 };
 
-// Stored progress: '0' unpainted, any other character painted.
-std::vector<int> ParseProgress(std::string_view stored);
+// Stored progress of a picture of tileCount tiles: one character a tile,
+// '1' painted, '0' not. Only what the string vouches for is painted: a
+// position holding anything else, or missing, starts unpainted, and what
+// lies past the last tile is dropped. `faults` counts the positions not
+// vouched for plus the extra characters (0 for a well-formed string).
+std::vector<int> ParseProgress(std::string_view stored, size_t tileCount, size_t* faults = nullptr);
 std::string BuildProgress(const std::vector<int>& status);
 
 // Appends the four corners of one tile's quad (bottom-left, top-left,

@@ -13,8 +13,16 @@ void BombController::AfterAwake() {
     if (bombButton) bombButton->onClick.Add([this] { TrySelectBomb(); });
 }
 
+void BombController::ReadStockAgain() {
+    auto& prefs = CUtils::Prefs();
+    if (prefs.Merges() == storeMerges_) return;
+    storeMerges_ = prefs.Merges();
+    if (prefs.HasKey(BOMB_KEY)) counterBomb = prefs.GetInt(BOMB_KEY, counterBomb);
+}
+
 void BombController::Start() {
     auto& prefs = CUtils::Prefs();
+    storeMerges_ = prefs.Merges();
     if (prefs.HasKey(BOMB_KEY)) {
         counterBomb = prefs.GetInt(BOMB_KEY, 0);
     } else if (auto* config = ConfigController::Instance()) {
@@ -32,6 +40,7 @@ void BombController::UpdateCountBomb() {
 }
 
 void BombController::TrySelectBomb() {
+    ReadStockAgain();
     auto* bucket = BucketController::Instance();
     if (bucket) bucket->CancelPaint();
     if (isSelectedBomb) {
@@ -55,6 +64,7 @@ void BombController::CancelPaint() {
 
 void BombController::PaintWithBomb(bool isSpendBomb) {
     isPaintBombNow = true;
+    ReadStockAgain();
     if (isSpendBomb) --counterBomb;
     UpdateCountBomb();
 }
@@ -68,6 +78,7 @@ void BombController::EndPaintWithBomb() {
 }
 
 void BombController::GetRewardBomb(int count) {
+    ReadStockAgain();
     counterBomb = economy::SaturatingAdd(counterBomb, count);
     UpdateCountBomb();
     TrySelectBomb();

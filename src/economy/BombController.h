@@ -4,6 +4,7 @@
 // booster window instead. The finish-now painting borrows the bomb routine
 // and counts as a selected bomb while it runs.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "framework/Singleton.h"
@@ -53,5 +54,9 @@ public:
     void HideBombButton();
 
 private:
+    // The store read its file late (it could not at the start): the stock
+    // it holds wins over the one counted from the default.
+    void ReadStockAgain();
+    uint64_t storeMerges_ = 0;
     void SetButtonSprite(const std::shared_ptr<engine::Sprite>& sprite);
 };

@@ -13,8 +13,16 @@ void BucketController::AfterAwake() {
     if (bucketButton) bucketButton->onClick.Add([this] { TrySelectBucket(); });
 }
 
+void BucketController::ReadStockAgain() {
+    auto& prefs = CUtils::Prefs();
+    if (prefs.Merges() == storeMerges_) return;
+    storeMerges_ = prefs.Merges();
+    if (prefs.HasKey(BUCKET_KEY)) counterBucket = prefs.GetInt(BUCKET_KEY, counterBucket);
+}
+
 void BucketController::Start() {
     auto& prefs = CUtils::Prefs();
+    storeMerges_ = prefs.Merges();
     if (prefs.HasKey(BUCKET_KEY)) {
         counterBucket = prefs.GetInt(BUCKET_KEY, 0);
     } else if (auto* config = ConfigController::Instance()) {
@@ -33,6 +41,7 @@ void BucketController::UpdateCountBucket() {
 }
 
 void BucketController::TrySelectBucket() {
+    ReadStockAgain();
     auto* bomb = BombController::Instance();
     if (bomb) bomb->CancelPaint();
     if (isSelectedBucket) {
@@ -56,6 +65,7 @@ void BucketController::CancelPaint() {
 
 void BucketController::PaintWithBucket() {
     isPaintBucketNow = true;
+    ReadStockAgain();
     --counterBucket;
     UpdateCountBucket();
 }
@@ -69,6 +79,7 @@ void BucketController::EndPaintWithBucket() {
 }
 
 void BucketController::GetRewardBucket(int count) {
+    ReadStockAgain();
     counterBucket = economy::SaturatingAdd(counterBucket, count);
     UpdateCountBucket();
     TrySelectBucket();

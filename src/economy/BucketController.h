@@ -1,6 +1,7 @@
 // Bucket booster: the bomb's twin with its own stock ("Buckets"); a bucket
 // painting always spends one.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "framework/Singleton.h"
@@ -45,5 +46,9 @@ public:
     void HideBucketButton();
 
 private:
+    // The store read its file late (it could not at the start): the stock
+    // it holds wins over the one counted from the default.
+    void ReadStockAgain();
+    uint64_t storeMerges_ = 0;
     void SetButtonSprite(const std::shared_ptr<engine::Sprite>& sprite);
 };

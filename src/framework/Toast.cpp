@@ -77,7 +77,7 @@ void Toast::CompleteHiding() {
 void Toast::Update() {
     // The store keeps retrying by itself; the player hears about it once.
     if (auto* prefs = engine::PrefStore::Default(); prefs && prefs->TakeTroubleNotice())
-        ShowMessage(kCannotSaveMessage, 3.0f);
+        ShowMessage(prefs->NewerVersion() ? kNewerStoreMessage : kCannotSaveMessage, prefs->NewerVersion() ? 5.0f : 3.0f);
     if (!group) return;
     float target = animShow_ ? 1.0f : 0.0f;
     float step = engine::Time::unscaledDeltaTime / 0.25f;

@@ -23,6 +23,9 @@ public:
     static Toast* instance;
     // Shown once when the save file cannot be read or written (full disk, lock).
     static constexpr const char* kCannotSaveMessage = "Progress cannot be saved right now";
+    // Shown when the save file comes from a newer version of the game (left as it is).
+    static constexpr const char* kNewerStoreMessage =
+        "Your progress was saved by a newer version of Pixel Rooms. Nothing will be saved in this version";
 
     // Canvas units: around the text, and between the toast and the screen's sides.
     static constexpr float kPaddingX = 30;

@@ -6,6 +6,7 @@
 
 #include "BoardFixture.h"
 #include "board/BoardRules.h"
+#include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -141,29 +142,38 @@ TEST(BoardLoad, CameraFitsThePictureAboveThePalette) {
     EXPECT_TRUE(s.setup.eventSurface->ActiveInHierarchy());
 }
 
-TEST(BoardLoad, StoredProgressRestoresPaintedTiles) {
+// Only what the stored string vouches for is painted; whatever it held, the
+// picture can be finished, and a malformed string is not carried along.
+TEST(BoardLoad, StoredProgressPaintsWhatItVouchesForAndThePictureCanAlwaysBeFinished) {
     // Tiles in scan order: 0 (0,0) r=1, 1 (0,1) g=2, 2 (1,0) g=2, 3 (1,1) r=1.
     const std::vector<std::string> rows = {"gr", "rg"};
     struct Case {
-        const char* stored;
+        std::string stored;
         std::vector<int> painted;
-        size_t statusSize;
+        const char* storedAfter;  // what the store holds once the picture is open
+        bool complete;            // complete as soon as it opens
     };
     const Case cases[] = {
-        {"0110", {0, 1, 1, 0}, 4},
-        {"x000", {1, 0, 0, 0}, 4},   // anything but '0' is painted
-        {"01", {0, 1, 0, 0}, 4},     // short: missing positions unpainted
-        {"000011", {0, 0, 0, 0}, 6}, // long: extra entries kept
-        {"", {0, 0, 0, 0}, 4},
+        {"0110", {0, 1, 1, 0}, "0110", false},
+        {"2222", {0, 0, 0, 0}, "0000", false},                 // no '1': nothing vouched for
+        {"x01\n", {0, 0, 1, 0}, "0010", false},               // other characters
+        {"01", {0, 1, 0, 0}, "0100", false},                   // short: missing positions unpainted
+        {"0110" + std::string(100000, '1'), {0, 1, 1, 0}, "0110", false},  // long: the extra is dropped
+        {"", {0, 0, 0, 0}, "", false},
+        {"1111", {1, 1, 1, 1}, "1111", true},                  // all painted under "painting"
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.stored.substr(0, 8));
         BoardScene s;
+        s.Prefs().SetString("item_status_Room_1_1", "painting");
         s.Prefs().SetString("game_progress_Room_1_1", c.stored);
+        engine::LogCapture log;
         s.Open(MakePicture(rows));
         Board& b = *s.board;
         ASSERT_EQ(b.tiles.size(), 4u);
-        EXPECT_EQ(b.tileStatus.size(), c.statusSize);
+        ASSERT_EQ(b.tileStatus.size(), 4u);
+        EXPECT_EQ(log.Contains("does not fit the picture"), c.stored != c.storedAfter) << log.Text();
+        EXPECT_EQ(s.Prefs().GetString("game_progress_Room_1_1"), c.storedAfter);
         for (size_t i = 0; i < 4; ++i) {
             const Tile* t = b.tiles[i];
             const bool painted = c.painted[i] != 0;
@@ -173,6 +183,14 @@ TEST(BoardLoad, StoredProgressRestoresPaintedTiles) {
             EXPECT_EQ(MeshColor(b.coverMesh, int(i)), painted ? Color32{} : Color32::From(t->gray));
             EXPECT_EQ(b.NumberAt(t->x, t->y), painted ? 0 : t->number) << i;
         }
+        EXPECT_EQ(b.isGameComplete, c.complete);
+        // Every tile left can be painted, and the last one completes the picture.
+        for (Tile* t : b.tiles) {
+            GameState::selectedNumber = t->number;
+            t->Paint();
+        }
+        EXPECT_TRUE(b.isGameComplete);
+        EXPECT_EQ(s.Prefs().GetString("item_status_Room_1_1"), "complete");
     }
 }
 

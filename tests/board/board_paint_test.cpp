@@ -179,14 +179,14 @@ TEST(BoardSave, SavingWritesStatusProgressMyWorkAndSnapshot) {
     EXPECT_FALSE(s.board->tiles[3]->isPainted);
 }
 
-TEST(BoardSave, SnapshotLeavesNonTilesTransparentAndKeepsExtraProgress) {
+TEST(BoardSave, SnapshotLeavesNonTilesTransparentAndDropsExtraProgress) {
     BoardScene s;
-    s.Prefs().SetString("game_progress_Room_1_1", "0000111");  // 3 tiles, extras kept
+    s.Prefs().SetString("game_progress_Room_1_1", "0000111");  // 2 tiles: the rest is not theirs
     s.Open(MakePicture({"r.", "wr"}));
     GameState::selectedNumber = 1;
     s.board->tiles[0]->Paint();
     s.board->SaveProgress();
-    EXPECT_EQ(StoredString(s, "game_progress_Room_1_1"), "1000111");
+    EXPECT_EQ(StoredString(s, "game_progress_Room_1_1"), "10");
     auto snap = engine::LoadImageFile(SnapshotPath(s));
     ASSERT_TRUE(snap.ok) << snap.error;
     EXPECT_EQ(snap.image.GetPixel(1, 0), (Color32{0, 0, 0, 0}));  // transparent pixel

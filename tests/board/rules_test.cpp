@@ -43,10 +43,29 @@ TEST(BoardRules, NumbersFollowFirstAppearanceWithExactEquality) {
     EXPECT_EQ(Color32::From(n.Colors()[2]), (Color32{10, 20, 30, 254}));
 }
 
-TEST(BoardRules, ProgressStringReadsAnythingButZeroAsPaintedAndWritesDigits) {
-    EXPECT_EQ(br::ParseProgress("0110"), (std::vector<int>{0, 1, 1, 0}));
-    EXPECT_EQ(br::ParseProgress("x0 "), (std::vector<int>{1, 0, 1}));
-    EXPECT_TRUE(br::ParseProgress("").empty());
+TEST(BoardRules, ProgressStringPaintsOnlyWhatItVouchesForAndWritesDigits) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::vector<int> status;
+        size_t faults;
+    };
+    const Case cases[] = {
+        {"well formed", "0110", {0, 1, 1, 0}, 0},
+        {"all twos", "2222", {0, 0, 0, 0}, 4},
+        {"other characters", "1x0 ", {1, 0, 0, 0}, 2},
+        {"a nul inside", std::string("1\0" "11", 4), {1, 0, 1, 1}, 1},
+        {"too short", "11", {1, 1, 0, 0}, 2},
+        {"empty", "", {0, 0, 0, 0}, 4},
+        {"too long", "1001" + std::string(1000, '1'), {1, 0, 0, 1}, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t faults = 99;
+        EXPECT_EQ(br::ParseProgress(c.stored, 4, &faults), c.status);
+        EXPECT_EQ(faults, c.faults);
+    }
+    EXPECT_TRUE(br::ParseProgress("101", 0).empty());
     EXPECT_EQ(br::BuildProgress({1, 0, 1, 0}), "1010");
     EXPECT_EQ(br::BuildProgress({}), "");
 }

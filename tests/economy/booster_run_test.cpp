@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
+#include <signal.h>
+
+#include "nothing_lost/ChildRun.h"
 #include "support/GameBinary.h"
 #include "EconomyFixture.h"
 #include "engine/assets/Image.h"
@@ -191,4 +195,38 @@ TEST_F(BoosterRunTest, TheGameBinaryRunsTheSameScript) {
     ASSERT_TRUE(prefs.Open(runData + "/prefs.sqlite"));
     CheckStored(plan, prefs);
     Start();  // TearDown stops an app
+}
+
+// A kill -9 at any moment after a bucket tap: the stock spent and the tiles
+// painted are saved together, so a next start finds both or neither.
+TEST_F(BoosterRunTest, AKillRightAfterABucketLeavesStockAndTilesTogether) {
+    if (!fs::exists(PR_GAME_EXE)) GTEST_SKIP() << "the game binary is not built: " << PR_GAME_EXE;
+    const std::string out = std::string(PR_BINARY_DIR) + "/booster_run/kill";
+    for (int delayMs : {0, 60, 250}) {
+        SCOPED_TRACE(delayMs);
+        const std::string runData = dataDir + "/kill";
+        Plan plan = Prepare(out, runData);
+        const std::string script = out + "/kill.script";
+        std::ofstream(script) << plan.open << "click " << kBucketButton << "\n"
+                              << Tap(plan.bucketTap) << "log bucket\nwait 600\n";
+        Child c = ::Start({PR_GAME_EXE, "--headless", "--data-dir", runData, "--script", script});
+        ASSERT_TRUE(c.ReadUntil("script: bucket", 120s)) << c.output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(c.pid, SIGKILL);
+        c.Wait();
+
+        engine::PrefStore prefs;
+        ASSERT_TRUE(prefs.Open(runData + "/prefs.sqlite"));
+        const std::string progress = prefs.GetString("game_progress_Room_1_1");
+        int painted = 0, all = 0;
+        for (const auto& t : plan.tiles)
+            if (t.number == plan.bucketNumber) {
+                ++all;
+                painted += static_cast<size_t>(t.index) < progress.size() && progress[static_cast<size_t>(t.index)] == '1';
+            }
+        const int stock = prefs.GetInt("Buckets", -1);
+        EXPECT_TRUE((stock == 4 && painted == all) || (stock == 5 && painted == 0))
+            << "stock " << stock << ", " << painted << " of " << all << " tiles of the bucket's number saved";
+        Start();  // Prepare stops the app it plans with
+    }
 }

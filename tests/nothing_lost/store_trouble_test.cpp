@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -106,6 +107,43 @@ protected:
             EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
         EXPECT_TRUE(engine::LoadImageFile((data() / "Room_1_1.png").string()).ok);
     }
+    static int Painted(const std::string& progress) {
+        return static_cast<int>(std::count(progress.begin(), progress.end(), '1'));
+    }
+
+    // The store cannot be read when the game starts and the picture opens
+    // on an empty board; the trouble ends while it is open and more is
+    // painted. Every tile saved before must survive, with the new ones.
+    void ExpectStartTroubleLosesNothing(const std::function<void()>& on, const std::function<void()>& off) {
+        std::string out;
+        ASSERT_EQ(Run(PaintAndQuit(), out), 0) << out;
+        const std::string before = Dump((data() / "prefs.sqlite").string())["game_progress_Room_1_1"];
+        ASSERT_GE(Painted(before), 20) << out;
+
+        on();
+        std::ostringstream s;
+        s << kAfterFirstStart << "click canvasHome/List/Grid/Item_1\nframes 3\nlog opened\nwait 0.3\n";
+        // Rows above those painted before, ahead of the tutorial (the store
+        // cannot say it was seen) a second after the picture opens.
+        for (int y = 697; y <= 719; y += 22)
+            for (int x = 35; x < 690; x += 22) s << "tap " << x << " " << y << "\n";
+        s << "wait 3\nquit\n";
+        const std::string path = (dir / "late.script").string();
+        std::ofstream(path) << s.str();
+        Child c = Start({PR_GAME_EXE, "--headless", "--data-dir", data().string(), "--script", path});
+        const bool opened = c.ReadUntil("script: opened", 120s);
+        off();
+        ASSERT_TRUE(opened) << c.output;
+        ASSERT_EQ(c.Wait(), 0) << c.output;
+        ASSERT_NE(c.output.find("cannot read preference store"), std::string::npos) << c.output;
+
+        const std::string after = Dump((data() / "prefs.sqlite").string())["game_progress_Room_1_1"];
+        ASSERT_EQ(after.size(), before.size()) << c.output;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (before[i] == '1') EXPECT_EQ(after[i], '1') << "tile " << i << " saved before was lost";
+        EXPECT_GT(Painted(after), Painted(before)) << "what was painted after the trouble was not saved\n" << c.output;
+        EXPECT_EQ(Dump((data() / "prefs.sqlite").string())["item_status_Room_1_1"], "painting");
+    }
     fs::path dir;
     bool mounted = false;
 };
@@ -129,6 +167,66 @@ TEST_F(StoreTrouble, AFullDiskLosesNothingStored) {
             for (int i = 0; i < 1024 && f; ++i) f.write(block.data(), block.size()), f.flush();
         },
         [&] { fs::remove(filler); });
+}
+
+TEST_F(StoreTrouble, AStoreLockedAtTheStartAndFreedLaterKeepsEverySavedTile) {
+    std::unique_ptr<LockHolder> lock;
+    ExpectStartTroubleLosesNothing(
+        [&] {
+            lock = std::make_unique<LockHolder>((data() / "prefs.sqlite").string());
+            ASSERT_TRUE(lock->Locked());
+        },
+        [&] { lock.reset(); });
+}
+
+TEST_F(StoreTrouble, AFullDiskAtTheStartFreedLaterKeepsEverySavedTile) {
+    if (::mount("tmpfs", data().c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): " << std::strerror(errno);
+    mounted = true;
+    {
+        engine::PrefStore seed;
+        if (seed.Open((data() / "prefs.sqlite").string())) {
+            seed.SetInt("TutorialEnd", 1);
+            seed.Save();
+        }
+    }
+    const fs::path filler = data() / "filler";
+    ExpectStartTroubleLosesNothing(
+        [&] {
+            // Reading the store needs room for its index file, and there is none.
+            fs::remove(data() / "prefs.sqlite-shm");
+            std::ofstream f(filler, std::ios::binary);
+            const std::string block(4096, 'x');
+            for (int i = 0; i < 1024 && f; ++i) f.write(block.data(), block.size()), f.flush();
+        },
+        [&] { fs::remove(filler); });
+}
+
+// A store of a newer version of the game: left as it was, byte for byte;
+// the game plays from memory and says nothing will be saved.
+TEST_F(StoreTrouble, ANewerVersionsStoreIsLeftAsItWas) {
+    std::string out;
+    ASSERT_EQ(Run(PaintAndQuit(), out), 0) << out;
+    const fs::path store = data() / "prefs.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2;", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(store);
+    ASSERT_FALSE(fs::exists(data() / "prefs.sqlite-wal"));
+
+    ASSERT_EQ(Run(PaintAndQuit(), out), 0) << out;
+    EXPECT_NE(out.find("newer version"), std::string::npos) << out;
+    EXPECT_EQ(bytes(store), before);
+    EXPECT_TRUE(!fs::exists(data() / "prefs.sqlite-wal") || fs::file_size(data() / "prefs.sqlite-wal") == 0);
+    for (const auto& e : fs::directory_iterator(data()))
+        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
 }
 
 TEST_F(StoreTrouble, AnotherProcessHoldingTheLockLosesNothingStored) {

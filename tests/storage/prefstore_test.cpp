@@ -190,7 +190,7 @@ TEST_F(PrefStoreTest, InvalidFileIsMovedAsideAndStoreStartsEmpty) {
     ExecOnFile(otherDb, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);");
     const std::string wrongVersion = dir.File("version.db");
     WriteBytes(wrongVersion, store);
-    ExecOnFile(wrongVersion, "PRAGMA user_version = 99;");
+    ExecOnFile(wrongVersion, "PRAGMA user_version = 0;");
 
     struct Case {
         const char* name;
@@ -467,9 +467,11 @@ TEST_F(PrefStoreTest, LockedFileIsKeptAndItsKeysComeBackWhenTheLockGoes) {
     s.DeleteKey("gone");
     EXPECT_FALSE(s.Save());
     EXPECT_FALSE(s.TakeTroubleNotice());
+    EXPECT_EQ(s.Merges(), 0u);
 
     lock.Release();
     ASSERT_TRUE(s.Save());
+    EXPECT_EQ(s.Merges(), 1u);  // whoever built on the empty read knows to read again
     EXPECT_FALSE(s.InTrouble());
     EXPECT_EQ(s.GetInt("Gold"), 500);  // memory now holds the stored values too
     PrefStore r;
@@ -479,6 +481,39 @@ TEST_F(PrefStoreTest, LockedFileIsKeptAndItsKeysComeBackWhenTheLockGoes) {
     EXPECT_EQ(r.GetInt("gone"), 1);
     EXPECT_EQ(r.GetInt("new"), 7);
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+// A newer game's store (a later store version): not read, not written, not
+// moved aside, not even checkpointed, so an older game run over it leaves
+// every byte as it was.
+TEST_F(PrefStoreTest, ANewerVersionsStoreIsLeftByteForByte) {
+    {
+        PrefStore s;
+        ASSERT_TRUE(s.Open(path));
+        s.SetInt("Gold", 500);
+        s.SetString("game_progress_a", "0110");
+        ASSERT_TRUE(s.Save());
+    }
+    for (int version : {2, 40}) {
+        SCOPED_TRACE(version);
+        ExecOnFile(path, "PRAGMA user_version = " + std::to_string(version) + ";");
+        const std::string before = ReadBytes(path);
+        {
+            LogCapture log;
+            PrefStore s;
+            EXPECT_FALSE(s.Open(path));
+            EXPECT_TRUE(s.NewerVersion());
+            EXPECT_TRUE(log.Contains("newer version")) << log.Text();
+            EXPECT_EQ(s.KeyCount(), 0u);
+            EXPECT_TRUE(s.TakeTroubleNotice());
+            s.SetInt("Gold", 1);
+            EXPECT_FALSE(s.Save());
+            EXPECT_FALSE(s.Save());
+            EXPECT_EQ(s.GetInt("Gold"), 1);  // play goes on from memory
+        }
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    }
 }
 
 // A save that another writer's transaction blocks keeps its changes, which

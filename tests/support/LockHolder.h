@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,8 @@ public:
         ::close(ready[1]);
         ::close(release[0]);
         release_ = release[1];
+        // A program the test starts later must not hold the lock on by keeping this end open.
+        ::fcntl(release_, F_SETFD, FD_CLOEXEC);
         char c = 0;
         locked_ = ::read(ready[0], &c, 1) == 1 && c == 'y';
         ::close(ready[0]);

@@ -155,6 +155,7 @@ bool PrefStore::Open(const std::string& path) {
     clearAll_ = false;
     fullWrite_ = false;
     synced_ = false;
+    newer_ = false;
     const OpenOutcome outcome = OpenDb(true);
     synced_ = outcome != OpenOutcome::Failed;
     if (!synced_) SetTrouble(true);
@@ -209,6 +210,15 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
         std::string why;
         bool fresh = false, notOurs = false;
         bool valid = Validate(why, fresh, notOurs);
+        if (!valid && newer_) {
+            // A later version's file: closed without a checkpoint, so not a
+            // byte of it changes, and never read or written by this one.
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            Log::Error("preference store '" + path_ + "' " + why +
+                       "; it is kept as it is and nothing is saved this run");
+            CloseDb();
+            return OpenOutcome::Failed;
+        }
         if (valid && load && !fresh) {
             valid = LoadAll(why);
             if (!valid) notOurs = IsDamageCode(db_);
@@ -309,6 +319,11 @@ bool PrefStore::Validate(std::string& why, bool& fresh, bool& notOurs) {
         }
     }
     if (!QueryInt(db_, "PRAGMA user_version", version, why)) return failed();
+    if (version > kSchemaVersion) {
+        why = "was saved by a newer version of the game (store version " + std::to_string(version) + ")";
+        newer_ = true;
+        return false;
+    }
     if (version != kSchemaVersion) {
         why = "unknown store version " + std::to_string(version);
         notOurs = true;
@@ -415,6 +430,7 @@ bool PrefStore::Save() {
         Log::Error("cannot save preferences: the store has no file");
         return false;
     }
+    if (newer_) return false;  // said once at the open; the file is not ours to write
     if (db_ && !FileStillOurs()) {
         Log::Warning("preference store '" + path_ + "' was removed or replaced; writing it again");
         CloseDb();
@@ -429,6 +445,8 @@ bool PrefStore::Save() {
             return false;
         }
         if (synced_ || outcome == OpenOutcome::Fresh) fullWrite_ = true;
+        // The file was read for the first time, under what was built without it.
+        if (!synced_ && outcome == OpenOutcome::Loaded) ++merges_;
         synced_ = true;
     }
     if (!HasUnsavedChanges()) {

@@ -12,7 +12,11 @@
 // regular file in its place) keeps the file: the store works from what it
 // could read, and the next Save reads the file again, keeps its keys under
 // the changes made since, and writes them. A failed Save is logged, returns
-// false and keeps its changes for the next Save.
+// false and keeps its changes for the next Save. Whoever built state from
+// values read before that merge (Merges() changed) reads them again before
+// writing it back. A file of a newer version of the store is neither read
+// nor written (nor checkpointed): the store runs from memory, every Save
+// returns false, and NewerVersion() says why.
 //
 // Type rules: a key holds one value of one type; GetInt on a key holding a
 // float or a string returns the default (likewise for the other getters).
@@ -76,6 +80,11 @@ public:
     bool InTrouble() const { return trouble_; }
     // True once per spell of trouble (the game tells the player with it).
     bool TakeTroubleNotice();
+    // The file was written by a newer version of the store: kept untouched, nothing saved.
+    bool NewerVersion() const { return newer_; }
+    // How many times a file that could not be read at the open was read
+    // later and merged into memory (its keys winning over what was set meanwhile).
+    uint64_t Merges() const { return merges_; }
 
     // Process-wide store set by the app; null until then.
     static PrefStore* Default();
@@ -117,6 +126,8 @@ private:
     bool synced_ = false;                       // memory holds what the file held
     bool trouble_ = false;
     bool troubleNoticed_ = false;
+    bool newer_ = false;
+    uint64_t merges_ = 0;
 
     // The flusher: syncs the store's log after each completed Save.
     std::thread flusher_;
