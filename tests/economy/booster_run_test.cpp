@@ -202,10 +202,18 @@ TEST_F(BoosterRunTest, TheGameBinaryRunsTheSameScript) {
 TEST_F(BoosterRunTest, AKillRightAfterABucketLeavesStockAndTilesTogether) {
     if (!fs::exists(PR_GAME_EXE)) GTEST_SKIP() << "the game binary is not built: " << PR_GAME_EXE;
     const std::string out = std::string(PR_BINARY_DIR) + "/booster_run/kill";
+    const std::string runData = dataDir + "/kill";
+    Plan plan = Prepare(out, runData);
     for (int delayMs : {0, 60, 250}) {
         SCOPED_TRACE(delayMs);
-        const std::string runData = dataDir + "/kill";
-        Plan plan = Prepare(out, runData);
+        fs::remove_all(runData);
+        fs::create_directories(runData);
+        {
+            engine::PrefStore seed;
+            ASSERT_TRUE(seed.Open(runData + "/prefs.sqlite"));
+            seed.SetInt("TutorialEnd", 1);
+            ASSERT_TRUE(seed.Save());
+        }
         const std::string script = out + "/kill.script";
         std::ofstream(script) << plan.open << "click " << kBucketButton << "\n"
                               << Tap(plan.bucketTap) << "log bucket\nwait 600\n";
@@ -227,6 +235,6 @@ TEST_F(BoosterRunTest, AKillRightAfterABucketLeavesStockAndTilesTogether) {
         const int stock = prefs.GetInt("Buckets", -1);
         EXPECT_TRUE((stock == 4 && painted == all) || (stock == 5 && painted == 0))
             << "stock " << stock << ", " << painted << " of " << all << " tiles of the bucket's number saved";
-        Start();  // Prepare stops the app it plans with
     }
+    Start();  // Prepare stops the app it plans with
 }
