@@ -14,6 +14,7 @@
 
 void HelpController::AfterAwake() {
     freeHelps = CUtils::Prefs().GetInt(HELP_KEY, FREE_HELPS);
+    storeMerges_ = CUtils::Prefs().Merges();
     ChangeCountHelp();
     if (helpButton) helpButton->onClick.Add([this] { Help(); });
 }
@@ -26,6 +27,10 @@ void HelpController::ChangeCountHelp() {
 }
 
 void HelpController::AddHelp(int value) {
+    if (auto& prefs = CUtils::Prefs(); prefs.Merges() != storeMerges_) {
+        storeMerges_ = prefs.Merges();
+        freeHelps = prefs.GetInt(HELP_KEY, freeHelps);
+    }
     freeHelps = economy::SaturatingAdd(freeHelps, value);
     ChangeCountHelp();
 }

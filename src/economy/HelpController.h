@@ -2,6 +2,8 @@
 // selected number. Its stock ("CountFreeHelps") is shown, saved and raised by
 // the booster window; using help is free.
 #pragma once
+#include <cstdint>
+
 #include "framework/Singleton.h"
 
 namespace engine {
@@ -38,4 +40,7 @@ public:
 
     void ShowHelpButton();
     void HideHelpButton();
+
+private:
+    uint64_t storeMerges_ = 0;  // the store read its file late: its stock wins
 };
