@@ -36,6 +36,7 @@
 #include "framework/Timer.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
+#include "game/Replay.h"
 #include "map/ProgressImageSlider.h"
 #include "services/FirebaseController.h"
 #include "services/SecondAnalytics.h"
@@ -100,6 +101,7 @@ void Board::ClearState() {
     isGameComplete = false;
     boosterPaid_.clear();
     restoring_ = false;
+    replaying = false;
     tiles.clear();
     numTiles.assign(1, -1);
     colors.clear();
@@ -151,7 +153,13 @@ void Board::EnableStep() {
     itemStatusPrefKey = "item_status_" + GameState::libraryItemName;
     paintOrderPrefKey = paint_order::Key(GameState::libraryItemName);
 
-    isGameComplete = prefs.GetString(itemStatusPrefKey) == "complete";
+    const bool finished = prefs.GetString(itemStatusPrefKey) == "complete";
+    replaying = finished && replay::IsReplaying(GameState::libraryItemName);
+    if (replaying) {
+        progressPrefKey = replay::ProgressKey(GameState::libraryItemName);
+        paintOrderPrefKey = replay::PaintOrderKey(GameState::libraryItemName);
+    }
+    isGameComplete = finished && !replaying;
     if (eventHandler) eventHandler->SetActive(!isGameComplete);
 
     if (isGameComplete) {
@@ -607,10 +615,18 @@ void Board::FinishPicture() {
 
         auto& prefs = CUtils::Prefs();
         prefs.SetString(itemStatusPrefKey, "complete");
-        prefs.SetString(paintOrderPrefKey, paint_order::Format(paintOrder));
+        // A finished replay's order is the picture's order now; its own keys go.
+        prefs.SetString(paint_order::Key(GameState::libraryItemName), paint_order::Format(paintOrder));
+        const bool wasReplay = replaying;
+        if (replaying) {
+            replay::Clear(GameState::libraryItemName);
+            replaying = false;
+            paintOrderPrefKey = paint_order::Key(GameState::libraryItemName);
+        }
         prefs.Save();
         UpdateMywork();
-        if (GameController::instance) GameController::instance->OnComplete(0.3f, false);
+        // A replay was paid for when the picture was first finished: nothing again.
+        if (GameController::instance) GameController::instance->OnComplete(0.3f, wasReplay);
 
         if (cameraZoom) cameraZoom->ZoomMax = 2 * maxOrthographicSize;
         if (boardCam) {
@@ -694,12 +710,14 @@ void Board::SaveProgress() {
         WriteProgress();
         prefs.Save();
     }
-    SavePaintingImage();
+    // A replay leaves the finished picture's thumbnail alone.
+    if (!replaying) SavePaintingImage();
 }
 
 void Board::WriteProgress() {
     auto& prefs = CUtils::Prefs();
-    prefs.SetString(itemStatusPrefKey, "painting");
+    // A replay leaves the finished status (and the finished thumbnail) alone.
+    if (!replaying) prefs.SetString(itemStatusPrefKey, "painting");
     UpdateMywork();
     if (boosterPaid_.empty()) {
         prefs.SetString(progressPrefKey, board_rules::BuildProgress(tileStatus));
@@ -751,7 +769,8 @@ void Board::MergeStoredProgress() {
     if (added) prefs.SetString(kMyWorkKey, CUtils::BuildStringFromCollection(myWorkItem, '|'));
     if (!loaded_ || isGameComplete || tiles.empty()) return;
 
-    const bool storedComplete = prefs.GetString(itemStatusPrefKey) == "complete";
+    // A replay's board has its own progress: the finished status is not its.
+    const bool storedComplete = !replaying && prefs.GetString(itemStatusPrefKey) == "complete";
     const std::vector<int> stored = board_rules::ParseProgress(prefs.GetString(progressPrefKey), tiles.size());
     std::vector<int> order = paint_order::Parse(prefs.GetString(paintOrderPrefKey), tiles.size(), &stored);
     std::vector<Tile*> recovered;
@@ -785,6 +804,10 @@ void Board::DeleteProgress() {
     prefs.DeleteKey(itemStatusPrefKey);
     prefs.DeleteKey(progressPrefKey);
     if (!paintOrderPrefKey.empty()) prefs.DeleteKey(paintOrderPrefKey);
+    if (!GameState::libraryItemName.empty()) {
+        replay::Clear(GameState::libraryItemName);
+        prefs.DeleteKey(paint_order::Key(GameState::libraryItemName));
+    }
     prefs.Save();
 }
 

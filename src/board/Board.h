@@ -90,6 +90,9 @@ public:
     std::vector<int> paintOrder;
     std::string paintOrderPrefKey;
     bool isGameComplete = false;
+    // A finished picture painted again: its status stays "complete" and the
+    // board keeps its progress and order under the replay's own keys.
+    bool replaying = false;
     bool hasTilePainted = false;
     // Painted tiles are saved this long after the first one since the last
     // save, so a killed game loses at most that much painting.

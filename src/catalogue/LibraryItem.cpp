@@ -17,6 +17,7 @@
 #include "framework/Timer.h"
 #include "framework/Toast.h"
 #include "game/GameController.h"
+#include "game/Replay.h"
 #include "map/MapController.h"
 #include "map/UnlockGoldLeveWindow.h"
 #include "services/AdManager.h"
@@ -150,7 +151,7 @@ void LibraryItem::OnClick() {
     prefs.Save();
 
     auto* flow = GameController::instance;
-    if (flow && flow->buttonBack) SetShown(flow->buttonBack, !IsComplete());
+    if (flow && flow->buttonBack) SetShown(flow->buttonBack, !replay::OpensFinished(PictureKey()));
 
     if (videoToUnlock) {
         auto* ads = AdManager::Instance();

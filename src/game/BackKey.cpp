@@ -18,6 +18,7 @@
 #include "export/KeepWindow.h"
 #include "feedback/MyButton.h"
 #include "feedback/SettingsWindow.h"
+#include "game/ReplayWindow.h"
 #include "map/BuyMapLevelWindow.h"
 #include "map/CompleteLevelWindow.h"
 #include "map/MapWindow.h"
@@ -47,6 +48,8 @@ std::vector<OpenWindow> OpenWindows() {
     auto active = [](engine::GameObject* o) { return o && o->ActiveInHierarchy(); };
     Collect<SettingsWindow>(out, [](auto* w) { return w->IsOpen(); },
                             [](auto* w) { return OpenWindow{w->background, w->closeButton}; });
+    Collect<ReplayWindow>(out, [](auto* w) { return w->IsOpen(); },
+                          [](auto* w) { return OpenWindow{w->background, w->closeButton}; });
     Collect<KeepWindow>(out, [](auto* w) { return w->IsOpen(); },
                         [](auto* w) { return OpenWindow{w->background, w->closeButton}; });
     Collect<Tamsel::Map::MapWindow>(

@@ -33,6 +33,8 @@
 #include "game/BackKey.h"
 #include "game/GameState.h"
 #include "game/RevealStage.h"
+#include "game/Replay.h"
+#include "game/ReplayWindow.h"
 #include "map/CompleteLevelWindow.h"
 #include "map/MapController.h"
 #include "map/ProgressImageSlider.h"
@@ -104,7 +106,7 @@ void GameController::Start() {
             map->ShowAnimScroll(Tamsel::Map::LevelKey::Room_1);
         }
     }
-    if (restartLevelButton) restartLevelButton->onClick.Add([this] { ClickRestartLevelButton(); });
+    if (restartLevelButton) restartLevelButton->onClick.Add([this] { AskReplay(); });
     if (firstStart) {
         prefs.SetInt(FIRST_START_KEY, 1);
         prefs.Save();
@@ -160,7 +162,7 @@ void GameController::GotoMainScreen() {
         SetShown(canvasMain, true);
         // The completion view hides the back control; every unfinished picture
         // brings it back (also those opened after an advert or from a photo).
-        SetShown(buttonBack, CUtils::Prefs().GetString("item_status_" + GameState::libraryItemName) != "complete");
+        SetShown(buttonBack, !replay::OpensFinished(GameState::libraryItemName));
         SetShown(mainScreenObjects, true);  // the board loads the picture now
         if (MainCamera::Instance) MainCamera::Instance->ResetZoom();
         CanHideGoldView = true;
@@ -244,7 +246,8 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
     if (auto* bomb = BombController::Instance()) bomb->HideBombButton();
 
     // Always runs after the level test below: a delayed call waits at least a frame.
-    revealPending_ = !doubleOpen;
+    revealPending_ = revealPending_ || !doubleOpen;
+    winRewardPending_ = !doubleOpen;
     Timer::Schedule(this, delay, [this, doubleOpen] {
         if (!doubleOpen) {
             auto& prefs = CUtils::Prefs();
@@ -281,6 +284,8 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
 }
 
 void GameController::OnMainBackClick(bool isBack) {
+    winRewardPending_ = false;
+    if (replayWindow && replayWindow->IsOpen()) replayWindow->Close();
     if (auto* finishNow = FinishNowWindow::Instance()) finishNow->StopTimer();
     if (auto* breakTime = BreakTimeWindow::Instance()) breakTime->StopTimer();
     if (auto* bucket = BucketController::Instance()) bucket->CancelPaint();
@@ -380,28 +385,27 @@ void GameController::ClickNextLevelAfterComplete() {
     map->ShowAnimScroll(map->GetCurrentLevelKey());
 }
 
-void GameController::ClickRestartLevelButton() {
-    auto& prefs = CUtils::Prefs();
-    prefs.SetString("item_status_" + GameState::libraryItemName, "none");
-    prefs.Save();
-    if (board) board->DeleteProgress();
-    // The board loads as it is enabled: take the painting screen down first
-    // so that opening the picture again loads it unpainted.
-    SetShown(dialogOverlay, false);
-    SetShown(completeDialog, false);
-    SetShown(SalutWin, false);
-    SetShown(mainScreenObjects, false);
-    if (board) board->ResetVariables();
-    if (currentLibraryItem) currentLibraryItem->OnClick();
-    if (auto* map = MapController::Instance())
-        if (map->currentLevel) map->currentLevel->ChangeStateElements();
+void GameController::ClickRestartLevelButton() { ReplayGame(); }
+
+void GameController::AskReplay() {
+    if (replayWindow)
+        replayWindow->Open();
+    else
+        ReplayGame();
 }
 
 void GameController::ReplayGame() {
+    // What the completion view offered is paid before the board is cleared.
+    if (winRewardPending_) {
+        winRewardPending_ = false;
+        if (auto* gold = GoldController::Instance()) gold->WinLevel();
+    }
+    SetShown(buttonWinLevel, false);
+    SetShown(buttonWinRewardLevel, false);
     CloseCompleteDialog();
     Timer::Schedule(this, 0.3f, [this] {
+        replay::Start(GameState::libraryItemName);
         if (board) {
-            board->DeleteProgress();
             board->ResetVariables();
             board->EnableStep();
         }

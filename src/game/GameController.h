@@ -27,6 +27,7 @@ class Board;
 class FooterButton;
 class CreateManager;
 class LibraryItem;
+class ReplayWindow;
 struct LItem;
 
 class GameController : public BaseController {
@@ -52,6 +53,7 @@ public:
     engine::GameObject* buttonWinLevel = nullptr;
     engine::GameObject* buttonWinRewardLevel = nullptr;
     engine::Button* backFromCompleteLevelButton = nullptr;
+    ReplayWindow* replayWindow = nullptr;  // asks before a finished picture is painted again
     // The picture-entry template: a new entry under parent.
     std::function<LibraryItem*(engine::GameObject* parent)> itemTemplate;
     engine::GameObject* gridLayout = nullptr;
@@ -109,7 +111,12 @@ public:
     void OnMainBackClick(bool isBack);
     void ClickNextLevelAfterComplete();
     void ClickRestartLevelButton();
+    // Replay and "Paint again" ask first; yes runs ReplayGame.
+    void AskReplay();
+    // Paints the picture again from scratch; it stays finished meanwhile.
     void ReplayGame();
+    // The completion view's gold is still to be taken.
+    bool WinRewardPending() const { return winRewardPending_; }
     void CloseCompleteDialog();
     void CompleteItemShow();
     void ShareCompleteGame();
@@ -146,6 +153,7 @@ private:
     bool revealPending_ = false;  // a picture was finished in this visit of the board
     // The current room has an element of that name.
     bool HasElement(const std::string& name) const;
+    bool winRewardPending_ = false;  // the completion view's next buttons are still to be pressed
     // Status of picture i (1-based) of the current level is "complete".
     bool LevelPictureComplete(int i) const;
     int CountCompleteInLevel() const;

@@ -29,12 +29,14 @@
 #include "feedback/Sound.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
+#include "game/ReplayWindow.h"
 #include "map/MapController.h"
 #include "map/MapWindow.h"
 #include "scenes/KeysSetup.h"
 #include "scenes/MapSetup.h"
 #include "scenes/RoomSetup.h"
 #include "scenes/UiArt.h"
+#include "scenes/WindowKit.h"
 #include "services/AdManager.h"
 
 using engine::Color;
@@ -250,13 +252,30 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
     flow->backFromCompleteLevelButton->gameObject()->SetActive(false);
 
     PushButton("replayButton", dialog, "button_purple.png", {-115, -300}, {210, 86}, "Replay", 34)
-        ->onClick.Add([flow] { flow->ReplayGame(); });
+        ->onClick.Add([flow] { flow->AskReplay(); });
     PushButton("shareButton", dialog, "button_blue.png", {115, -300}, {210, 86}, "Share", 34)
         ->onClick.Add([flow] { flow->ShareCompleteGame(); });
 
     GameObject* salute = GameObject::Create("SalutWin");
     salute->AddComponent<Salute>()->sparkSprite = ui_art::Sprite("dot.png");
     flow->SalutWin = salute;
+}
+
+// Asked before Replay or "Paint again": over the completion view, under the keep window.
+void BuildReplayWindow(GameController* flow) {
+    GameObject* canvas = Canvas("canvasReplay", 8);
+    auto* window = canvas->AddComponent<ReplayWindow>();
+    GameObject* background = Dim("background", canvas);
+    background->SetActive(false);
+    GameObject* panel = window_kit::Panel("substrate", background, {620, 560}, ReplayWindow::kOutX);
+    Title(panel, ReplayWindow::kQuestion, 265, 520, 46);
+    window_kit::Paragraph("Text", panel, ReplayWindow::kReassurance, {0, 90}, {520, 130}, 38);
+    window->replayButton = PushButton("replayButton", panel, "button_purple.png", {0, -70}, {440, 110}, "Paint again", 44);
+    window->cancelButton = PushButton("cancelButton", panel, "button_green.png", {0, -200}, {440, 100}, "Cancel", 40);
+    window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 235}, {96, 96});
+    window->background = background;
+    window->substrate = panel;
+    flow->replayWindow = window;
 }
 
 // ---------------------------------------------------------------- settings
@@ -324,6 +343,7 @@ void BuildLoop(GameController* flow, GameObject* canvasMain) {
     }
 
     BuildCompletionView(flow, canvasMain);
+    BuildReplayWindow(flow);
     if (flow->canvasHome) BuildSettings(flow->canvasHome);
 
     // Every button of the scene plays the default button sound (cells and

@@ -79,12 +79,22 @@ TEST_F(KeepScene, PaintingOrderIsSavedWithProgressGoesOnAfterReopeningAndEndsCom
     ASSERT_EQ(order.size(), tiles);  // every tile, each once
     EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 3), (std::vector<int>{9, 2, 5}));
 
-    // Painting it again from scratch forgets the order with the progress.
+    // Painting it again keeps the finished order (the time-lapse) until the replay is done.
     Wait(0.6f);
     Click(std::string(kDialog) + "/replayButton");
+    Click("canvasReplay/background/substrate/replayButton");
     Wait(0.5f);
-    EXPECT_FALSE(Prefs().HasKey("paint_order_Room_1_2"));
     EXPECT_TRUE(TheBoard()->paintOrder.empty());
+    for (int i : {4, 1}) {
+        GameState::selectedNumber = TheBoard()->tiles[static_cast<size_t>(i)]->number;
+        TheBoard()->tiles[static_cast<size_t>(i)]->Paint();
+    }
+    TheBoard()->SaveProgress();
+    EXPECT_EQ(Prefs().GetString("replay_paint_order_Room_1_2"), "4,1");
+    EXPECT_EQ(paint_order::Parse(Prefs().GetString("paint_order_Room_1_2"), tiles), order);
+    PaintAll();
+    EXPECT_EQ(paint_order::Parse(Prefs().GetString("paint_order_Room_1_2"), tiles).front(), 4);
+    EXPECT_FALSE(Prefs().HasKey("replay_paint_order_Room_1_2"));
 }
 
 TEST_F(KeepScene, AStoredOrderIsReadTolerantlyAndKeptGoing) {

@@ -1,7 +1,9 @@
 // The completion view and leaving the painting screen: counting, the next
-// buttons, restart and replay, the level test and what follows on the map.
+// buttons, replay (asked first, keeping what was earned), the level test and what follows on the map.
 #include "LoopFixture.h"
 #include "camera/Zoom.h"
+#include "catalogue/LibraryItem.h"
+#include "engine/ui/Text.h"
 #include "economy/DailyController.h"
 #include "economy/GameRateWindow.h"
 #include "economy/GoldController.h"
@@ -80,38 +82,75 @@ TEST_F(CompletionTest, TheLastTileOpensTheViewAfterAFifthOfASecondAndCountsTheCo
     EXPECT_TRUE(Shown("canvasHome"));
 }
 
-TEST_F(CompletionTest, RestartAndReplayLeaveThePictureUnpainted) {
+TEST_F(CompletionTest, ReplayAsksFirstAndKeepsWhatWasEarned) {
+    const std::string ask = "canvasReplay/background";
+    const int gold = GoldController::Instance()->GetGold();
     Complete(1);
-    Click(kButtons + "buttonWinLevel");
-    OpenPicture(1);
-    ASSERT_TRUE(Shown(kButtons + "restartLevelButton"));
-    Click(kButtons + "restartLevelButton");
-    Frames(2);
-    EXPECT_FALSE(Prefs().HasKey("item_status_Room_1_1"));
-    EXPECT_FALSE(Prefs().HasKey("game_progress_Room_1_1"));
-    EXPECT_TRUE(BoardUnpainted());
+    ASSERT_TRUE(Shown(kDialog));
+
+    // Asked first; saying no leaves the view and its reward as they were.
+    Click(kDialog + "/replayButton");
+    Wait(0.35f);
+    ASSERT_TRUE(Shown(ask));
+    EXPECT_TRUE(Shown(kDialog));
+    Click(ask + "/substrate/cancelButton");
+    Wait(0.35f);
+    EXPECT_FALSE(Shown(ask));
+    EXPECT_TRUE(Shown(kButtons + "buttonWinLevel"));
+    EXPECT_EQ(GoldController::Instance()->GetGold(), gold);
+
+    // Yes: the +10 not yet taken is paid, the board starts from scratch, the picture stays finished.
+    Click(kDialog + "/replayButton");
+    Click(ask + "/substrate/replayButton");
+    EXPECT_EQ(GoldController::Instance()->GetGold(), gold + 10);
+    Wait(0.35f);
     EXPECT_FALSE(Shown(kDialog));
+    EXPECT_TRUE(BoardUnpainted());
+    EXPECT_TRUE(Shown("canvasMain/TopBar/buttonBack"));
+    EXPECT_EQ(Status(LevelKey::Room_1, 1), "complete");
+    EXPECT_EQ(Flow()->GetCountCompleteLevels(), 1);
+    EXPECT_NE(Prefs().GetString("mywork_items").find("Room_1_1"), std::string::npos);
+
+    // Half painted and left: it still counts as finished; opened again, the replay goes on.
+    PaintAllBut(static_cast<int>(TheBoard()->tiles.size()) / 2);
+    Flow()->OnMainBackClick(true);
+    Frames(2);
+    EXPECT_EQ(Status(LevelKey::Room_1, 1), "complete");
+    EXPECT_EQ(Find("canvasHome/List/Grid/Item_1")->GetComponent<LibraryItem>()->itemStatus, "complete");
+    OpenPicture(1);
+    EXPECT_FALSE(Shown(kDialog));
+    EXPECT_FALSE(TheBoard()->isGameComplete);
+    EXPECT_FALSE(BoardUnpainted());
     EXPECT_TRUE(Shown("canvasMain/TopBar/buttonBack"));
 
-    // Painted to the end again: replay from the view.
+    // Finished again: the view of a complete picture, nothing counted or paid twice.
     PaintAll();
     Wait(0.35f);
     ASSERT_TRUE(Shown(kDialog));
-    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 2);
-    Click(kDialog + "/replayButton");
-    EXPECT_FALSE(Shown("canvasMain/dialogOverlay"));
+    EXPECT_FALSE(Shown(kButtons + "buttonWinLevel"));
+    EXPECT_FALSE(Shown(kButtons + "buttonWinRewardLevel"));
+    EXPECT_TRUE(Shown(kButtons + "restartLevelButton"));
+    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 1);
+    EXPECT_FALSE(Prefs().HasKey("replay_Room_1_1"));
+    EXPECT_FALSE(Prefs().HasKey("replay_progress_Room_1_1"));
+    Click(kButtons + "backFromCompleteLevelButton");
+    EXPECT_EQ(GoldController::Instance()->GetGold(), gold + 10);
+
+    // "Paint again" on a complete picture asks too, and also keeps it finished.
+    OpenPicture(1);
+    Click(kButtons + "restartLevelButton");
     Wait(0.35f);
-    EXPECT_FALSE(Shown(kDialog));
-    EXPECT_TRUE(Shown("canvasMain"));
+    ASSERT_TRUE(Shown(ask));
+    Click(ask + "/substrate/replayButton");
+    Wait(0.35f);
     EXPECT_TRUE(BoardUnpainted());
-    EXPECT_FALSE(Prefs().HasKey("item_status_Room_1_1"));
-    EXPECT_TRUE(Shown("canvasMain/TopBar/buttonBack"));
+    EXPECT_EQ(Status(LevelKey::Room_1, 1), "complete");
+    EXPECT_EQ(GoldController::Instance()->GetGold(), gold + 10);
 
     // The slid-away view comes back in its place for the next completion.
     PaintAll();
     Wait(0.35f);
     ASSERT_TRUE(Shown(kDialog));
-    EXPECT_EQ(Prefs().GetInt("count_finish_image", 0), 3);
     const engine::Rect r = Find(kDialog)->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_GT(r.y, 0);
     EXPECT_LT(r.y + r.h, 1280);

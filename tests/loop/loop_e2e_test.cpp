@@ -1,7 +1,8 @@
 // End to end: a scripted run paints a Room_1 picture to the end with 12 of
 // the level's other pictures already finished, takes the plain next button,
-// opens the map, then paints the picture again after a restart and leaves
-// the completion view through a replay. The script is made from the picture
+// opens the map, then paints the picture again after "Paint again" and
+// starts a replay from the completion view (both asked first; the picture
+// stays finished throughout). The script is made from the picture
 // (tile positions at full view on a 720 x 1280 screen) and kept with its
 // screenshots in <build>/loop_e2e/. It runs in the test's app and, when the
 // game binary is built, through the binary too.
@@ -47,8 +48,10 @@ Plan MakePlan(const std::string& taps, const std::string& out) {
     s << "click canvasMap/background/substrate/closeButton\nframes 2\n";
     // Restart from the view of the complete picture, paint it again, replay.
     s << "click canvasHome/List/Grid/Item_1\nframes 3\nscreenshot " << out << "/05_complete_again.png\n";
-    s << "click " << dialog << "/Buttons/restartLevelButton\nframes 3\nscreenshot " << out << "/06_restarted.png\n";
-    s << taps << "wait 0.4\nclick " << dialog << "/replayButton\nwait 0.4\n";
+    const std::string yes = "canvasReplay/background/substrate/replayButton";
+    s << "click " << dialog << "/Buttons/restartLevelButton\nwait 0.4\nscreenshot " << out << "/06_asked.png\n";
+    s << "click " << yes << "\nwait 0.4\nscreenshot " << out << "/06_restarted.png\n";
+    s << taps << "wait 0.4\nclick " << dialog << "/replayButton\nwait 0.4\nclick " << yes << "\nwait 0.4\n";
     s << "screenshot " << out << "/07_replayed.png\nquit\n";
     return {s.str(), out};
 }
@@ -68,19 +71,21 @@ int BottomBrightness(const engine::Image& img) {
 }
 
 void CheckRun(const std::string& out, engine::PrefStore& prefs, const std::string& dataDir) {
-    EXPECT_EQ(prefs.GetInt("count_finish_image", 0), 2);
+    // Painting it again counted and paid nothing twice.
+    EXPECT_EQ(prefs.GetInt("count_finish_image", 0), 1);
     EXPECT_EQ(prefs.GetInt("Gold", 0), 40 + 10);
     EXPECT_EQ(prefs.GetInt("Room_2", 0), 1);
     EXPECT_EQ(prefs.GetInt("Room_3", 0), 0);
     EXPECT_EQ(prefs.GetString("CurrentLevel"), "Room_1");
-    // The replay left the picture unpainted and unstarted.
-    EXPECT_FALSE(prefs.HasKey("item_status_Room_1_1"));
-    EXPECT_FALSE(prefs.HasKey("game_progress_Room_1_1"));
+    // The replay's board starts from scratch; the picture stays finished.
+    EXPECT_EQ(prefs.GetString("item_status_Room_1_1"), "complete");
+    EXPECT_EQ(prefs.GetInt("replay_Room_1_1", 0), 1);
+    EXPECT_FALSE(prefs.HasKey("replay_progress_Room_1_1"));
 
     std::ifstream events(dataDir + "/" + analytics::kFirstServiceFile);
     std::string all((std::istreambuf_iterator<char>(events)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("\"image_finished_1\""), std::string::npos);
-    EXPECT_NE(all.find("\"image_finished_2\""), std::string::npos);
+    EXPECT_EQ(all.find("\"image_finished_2\""), std::string::npos);
     EXPECT_NE(all.find("\"next_level_button_reward\""), std::string::npos);
 
     std::vector<engine::Image> shots;
