@@ -34,6 +34,7 @@
 #include "feedback/Sound.h"
 #include "framework/CUtils.h"
 #include "framework/Timer.h"
+#include "game/BackKey.h"
 #include "game/GameController.h"
 #include "game/GameState.h"
 #include "game/Replay.h"
@@ -991,7 +992,9 @@ void Board::TrackTouch(Tile* tile) {
 void Board::Update() {
     for (Tile* t : touchedTiles_) t->CheckTouchCancel();
     std::erase_if(touchedTiles_, [](Tile* t) { return !t->isTouch; });
-    if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance)
+    // As at home, the back key closes the topmost window first (the booster
+    // shop, the finish-now offer); with none open it leaves the picture.
+    if (engine::Input::GetKeyDown(engine::Key::Escape) && GameController::instance && !back_key::CloseTopWindow())
         GameController::instance->OnMainBackClick(true);
     if (boardTexture && boardCam) {
         Color32 bg = Color32::From(boardCam->backgroundColor);

@@ -40,6 +40,7 @@ void FinishNowWindow::StartTimer() {
 void FinishNowWindow::StopTimer() {
     RecordStart();
     timesIsOn = false;
+    offered_ = false;
     if (!substrate) return;
     engine::GameObject* panel = substrate->gameObject();
     engine::Tweens::Kill(panel);
@@ -48,6 +49,7 @@ void FinishNowWindow::StopTimer() {
 
 void FinishNowWindow::OpenWindow() {
     RecordStart();
+    offered_ = true;
     if (background) background->SetActive(true);
     if (!substrate) return;
     engine::GameObject* panel = substrate->gameObject();

@@ -32,8 +32,11 @@ public:
     void StopTimer();
     void OpenWindow();
     void ClickOffer();
+    // The offer is on screen (slid in, not taken or stopped since).
+    bool IsOffered() const { return offered_; }
 
 private:
     bool started_ = false;
+    bool offered_ = false;
     void RecordStart();
 };

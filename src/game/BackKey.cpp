@@ -1,12 +1,14 @@
 #include "game/BackKey.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "catalogue/CreateManager.h"
 #include "devtools/Cheat.h"
 #include "economy/BreakTimeWindow.h"
 #include "economy/DailyWindow.h"
+#include "economy/FinishNowWindow.h"
 #include "economy/GameRateWindow.h"
 #include "economy/RandomPresentWindow.h"
 #include "economy/RewardWindow.h"
@@ -31,6 +33,7 @@ namespace {
 struct OpenWindow {
     engine::GameObject* shown = nullptr;  // what the window shows while open (its dim)
     engine::Button* close = nullptr;      // none: only the window's own flow ends it
+    std::function<void()> dismiss;        // a panel without a close button: what sends it away
 };
 
 // Every window the home screen can show, open or not, with what closes it.
@@ -77,6 +80,11 @@ std::vector<OpenWindow> OpenWindows() {
     // The room's finish goes on with its only button.
     Collect<Tamsel::CompleteLevelWindow>(out, [&](auto* w) { return active(w->background); },
                                          [](auto* w) { return OpenWindow{w->background, w->nextLevelButton}; });
+    // The finish-now offer has no close button: the key slides it away, as leaving does.
+    Collect<FinishNowWindow>(out, [](auto* w) { return w->IsOffered(); }, [](auto* w) {
+        engine::GameObject* panel = w->substrate ? w->substrate->gameObject() : w->background;
+        return OpenWindow{panel, nullptr, [w] { w->StopTimer(); }};
+    });
     // A break ends by itself with its advert.
     Collect<BreakTimeWindow>(out, [](auto* w) { return w->IsBreakShown(); },
                              [](auto* w) { return OpenWindow{w->background, nullptr}; });
@@ -101,13 +109,19 @@ int DrawPlace(const engine::GameObject* shown, const std::vector<engine::Canvas*
 
 bool CloseTopWindow() {
     if (!engine::World::Current()) return false;
-    const std::vector<OpenWindow> open = OpenWindows();
+    std::vector<OpenWindow> open = OpenWindows();
+    // A window of the screen not shown (the home screen's under a picture) is not in the way.
+    std::erase_if(open, [](const OpenWindow& w) { return !w.shown || !w.shown->ActiveInHierarchy(); });
     if (open.empty()) return false;
     std::vector<engine::Canvas*> canvases;
     if (auto* ui = engine::UISystem::Current()) canvases = ui->Canvases();
     const OpenWindow* top = &open.front();
     for (const OpenWindow& w : open)
         if (DrawPlace(w.shown, canvases) >= DrawPlace(top->shown, canvases)) top = &w;
+    if (top->dismiss) {
+        top->dismiss();
+        return true;
+    }
     engine::Button* close = top->close;
     if (!close || !close->IsActiveAndEnabled() || !close->IsInteractable()) return true;
     // As a click: the button's sound, then what it does.

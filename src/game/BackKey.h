@@ -1,6 +1,6 @@
-// The back key (Escape) on the home screen: it closes the topmost open
-// window or panel first, the way its close button does; only with none open
-// does the game leave.
+// The back key (Escape) on the home and painting screens: it closes the
+// topmost open window or panel first, the way its close button does; only
+// with none open does the game (or the picture) leave.
 #pragma once
 
 namespace back_key {

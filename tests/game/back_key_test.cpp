@@ -1,6 +1,7 @@
 // The back key on the home screen: each press closes the topmost open
 // window as its close button would and the game keeps running; with nothing
-// open it quits, and what the player did is saved.
+// open it quits, and what the player did is saved. On the painting screen
+// it closes the windows over the picture first, then leaves the picture.
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "GameSceneFixture.h"
 #include "economy/DailyController.h"
 #include "economy/DailyWindow.h"
+#include "economy/BucketController.h"
+#include "economy/FinishNowWindow.h"
+#include "economy/RewardWindow.h"
 #include "export/KeepWindow.h"
 #include "feedback/SettingsWindow.h"
 #include "engine/ui/Canvas.h"
@@ -80,4 +84,34 @@ TEST_F(GameSceneTest, BackKeyClosesTheTopWindowFirstAndQuitsOnlyWithNoneOpen) {
     ASSERT_TRUE(saved.Open(dataDir + "/prefs.sqlite"));
     EXPECT_EQ(saved.GetInt("Gold", 0), 777);
     Start();  // for the fixture's own stop
+}
+
+TEST_F(GameSceneTest, BackKeyOnThePaintingScreenClosesTheShopAndTheOfferBeforeLeavingThePicture) {
+    OpenPicture(1);
+    Run("wait 0.5\n");
+    BucketController::Instance()->counterBucket = 0;
+    auto* shop = RewardWindow::Instance();
+    auto* offer = FinishNowWindow::Instance();
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+    } cases[] = {
+        {"shop of an empty bucket", [&] { Run("click canvasMain/Boosters/bucketButton\nwait 0.5\n"); },
+         [&] { return shop->IsOpen(); }},
+        {"finish-now offer", [&] { offer->OpenWindow(), Run("wait 0.5\n"); }, [&] { return offer->IsOffered(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(c.isOpen());
+        Run("key escape\nwait 0.5\n");
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_TRUE(Shown("canvasMain"));
+        EXPECT_TRUE(TheBoard()->gameObject()->ActiveInHierarchy());
+    }
+    // Nothing open: the key leaves the picture for the home screen.
+    Run("key escape\nframes 2\n");
+    EXPECT_FALSE(Shown("canvasMain"));
+    EXPECT_TRUE(Shown("canvasHome"));
 }
