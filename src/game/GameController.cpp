@@ -283,7 +283,7 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
     if (map && CountCompleteInLevel() + countFinishItemsBeforeOpenNextLevel >= n) map->OpenNextLevel();
 }
 
-void GameController::OnMainBackClick(bool isBack) {
+void GameController::OnMainBackClick(bool /*isBack*/) {
     winRewardPending_ = false;
     if (replayWindow && replayWindow->IsOpen()) replayWindow->Close();
     if (auto* finishNow = FinishNowWindow::Instance()) finishNow->StopTimer();
@@ -351,9 +351,8 @@ void GameController::OnMainBackClick(bool isBack) {
     SetShown(mapButton, true);
     if (map) map->EnableCurrentLevel();
     CanHideGoldView = false;
-    if (isBack) {
-        if (auto* slider = Tamsel::ProgressSlider::Instance()) slider->EnableSlider();
-    }
+    // Back with any control (Next and x2 too): the level bar shows with the new counts.
+    if (auto* slider = Tamsel::ProgressSlider::Instance()) slider->EnableSlider();
     if (auto* gold = GoldController::Instance()) gold->ShowGoldView();
     if (reveal) {
         CompleteItemShow();

@@ -156,6 +156,25 @@ TEST_F(CompletionTest, ReplayAsksFirstAndKeepsWhatWasEarned) {
     EXPECT_LT(r.y + r.h, 1280);
 }
 
+TEST_F(CompletionTest, TheLevelBarIsBackWithItsNewCountsAfterNextAndAfterX2) {
+    const std::string bar = "canvasHome/levelProgress";
+    const int n = Flow()->GetCountLevels();
+    struct Case {
+        const char* button;
+        int done;
+    } cases[] = {{"buttonWinRewardLevel", 1}, {"buttonWinLevel", 2}};  // x2 while the start's advert is ready
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Complete(c.done);
+        ASSERT_TRUE(Shown(kButtons + c.button));
+        Click(kButtons + c.button);
+        ASSERT_TRUE(Shown("canvasHome"));
+        EXPECT_TRUE(Shown(bar));
+        EXPECT_EQ(Find(bar + "/Text")->GetComponent<engine::Text>()->text,
+                  "Done " + std::to_string(c.done) + " / Left " + std::to_string(n - c.done));
+    }
+}
+
 TEST_F(CompletionTest, TheNextLevelOpensWhenAtMostFivePicturesAreLeftAfterACompletion) {
     AllowInterstitials();
     struct Case {
