@@ -56,7 +56,7 @@ void FinishNowWindow::OpenWindow() {
     engine::Tweens::Kill(panel);
     // From the parked place, so an offer never slides further than one width.
     panel->transform().SetLocalPosition(startSubstratePosition);
-    engine::Tweens::MoveBy(panel, {SLIDE_IN_X, 0, 0}, SLIDE_TIME);
+    engine::Tweens::MoveBy(panel, {slideInX, 0, 0}, SLIDE_TIME);
 }
 
 void FinishNowWindow::ClickOffer() {

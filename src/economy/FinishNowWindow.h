@@ -20,6 +20,7 @@ public:
     // Scene values
     engine::GameObject* background = nullptr;  // the offer's container
     engine::Button* substrate = nullptr;       // the sliding panel is the button
+    float slideInX = SLIDE_IN_X;               // the panel's width on screen (the scene's panel is smaller)
 
     bool timesIsOn = false;
     float currentTime = 0;

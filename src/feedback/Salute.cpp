@@ -36,12 +36,14 @@ void Salute::Awake() {
         burst->gravity = {0, glitter ? -0.6f : -2.4f};
         bursts_.push_back(burst);
     }
-    if (auto* render = engine::RenderSystem::Current()) {
-        engine::Ref<Salute> self(this);
-        render->AddOverlay(kOverlayOrder, [self](engine::RenderDevice& device) {
-            if (Salute* s = self.Get(); s && s->IsActiveAndEnabled()) s->Draw(device);
-        });
-    }
+    engine::Ref<Salute> self(this);
+    auto draw = [self](engine::RenderDevice& device) {
+        if (Salute* s = self.Get(); s && s->IsActiveAndEnabled()) s->Draw(device);
+    };
+    if (over)
+        over->drawnAfter = draw;
+    else if (auto* render = engine::RenderSystem::Current())
+        render->AddOverlay(kOverlayOrder, draw);
 }
 
 void Salute::OnEnable() {

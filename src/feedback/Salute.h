@@ -1,8 +1,9 @@
 // Salute: the celebration shown with the completion view: firework bursts
 // at random points of the upper screen, one every `interval` seconds while
-// the object is shown. The bursts are drawn above the interface (the
-// completion view is UI, and UI draws after every camera), in a screen
-// space of 100 canvas units per unit, centred on the screen.
+// the object is shown. The bursts are drawn right after the canvas `over`
+// (the completion view's), so windows opened over the view cover them;
+// without one, above the whole interface. Screen space of 100 canvas units
+// per unit, centred on the screen.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 
 namespace engine {
 class Camera;
+class Canvas;
 class ParticleBurst;
 class RenderDevice;
 class Sprite;
@@ -27,6 +29,7 @@ public:
     std::vector<engine::Color> colors{{1.00f, 0.36f, 0.45f, 1}, {1.00f, 0.80f, 0.20f, 1}, {0.35f, 0.85f, 0.45f, 1},
                                       {0.30f, 0.65f, 1.00f, 1}, {0.75f, 0.45f, 1.00f, 1}};
     std::shared_ptr<engine::Sprite> sparkSprite;
+    engine::Canvas* over = nullptr;  // set before the object wakes
     float interval = 0.35f;
     int sparksPerBurst = 48;
 

@@ -187,20 +187,23 @@ void BuildDaily(Tamsel::Daily::DailyController* daily) {
 
 // ---------------------------------------------------------------- offers
 
+constexpr float kFinishNowWidth = 120;
+
 void BuildFinishNow(FinishNowWindow* finishNow, GameObject* canvasMain) {
     auto* container = Fill("FinishNow", canvasMain);
     container->gameObject()->SetActive(false);
-    // Past the right edge: the left side of the panel on the screen's edge.
-    auto* rt = ui_art::Rect("substrate", container->gameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {0, 250},
-                            {300, 150});
+    // In the top bar right of the picture's progress, never over tiles; parked
+    // past the right edge, the left side of the panel on the screen's edge.
+    auto* rt = ui_art::Rect("substrate", container->gameObject(), {1, 1}, {1, 1}, {0, 0.5f}, {0, -60},
+                            {kFinishNowWidth, 108});
     auto* image = ui_art::Image(rt->gameObject(), ui_art::Sprite("button_pink.png"));
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = image;
     MyButton::AddTo(button);
-    Icon("Icon", rt->gameObject(), "icon_advert.png", {-100, 4}, {76, 76});
-    Text("Text", rt->gameObject(), "Finish now", {45, 24}, {200, 50}, 32, Color::White())->wrap = false;
-    Text("Hint", rt->gameObject(), "Watch an ad", {45, -22}, {200, 40}, 26, Color::White(), false)->wrap = false;
+    Icon("Icon", rt->gameObject(), "icon_advert.png", {0, 28}, {42, 42});
+    Text("Text", rt->gameObject(), "Finish now", {0, -18}, {kFinishNowWidth - 20, 56}, 22, Color::White());
     if (!finishNow) return;
+    finishNow->slideInX = -(kFinishNowWidth + 8);
     finishNow->background = container->gameObject();
     finishNow->substrate = button;
 }

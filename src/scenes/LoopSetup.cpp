@@ -257,7 +257,10 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
         ->onClick.Add([flow] { flow->ShareCompleteGame(); });
 
     GameObject* salute = GameObject::Create("SalutWin");
-    salute->AddComponent<Salute>()->sparkSprite = ui_art::Sprite("dot.png");
+    auto* fireworks = salute->AddComponent<Salute>();
+    fireworks->sparkSprite = ui_art::Sprite("dot.png");
+    // Over the completion view, under the windows opened over it (keep, replay).
+    fireworks->over = canvasMain->GetComponent<engine::Canvas>();
     flow->SalutWin = salute;
 }
 

@@ -1,4 +1,5 @@
 // The finish-now offer, the break-time window and the gift window.
+#include "engine/ui/RectTransform.h"
 #include "EngagementFixture.h"
 
 namespace {
@@ -32,7 +33,21 @@ TEST_F(OffersTest, FinishNowWaitsForAReadyAdvertThenFinishesThePictureForIt) {
     Wait(120.4f);
     EXPECT_FALSE(FinishNow()->timesIsOn);
     EXPECT_TRUE(Shown("canvasMain/FinishNow"));
-    EXPECT_NEAR(PanelX(), parked - 315, 0.5f);
+    EXPECT_NEAR(PanelX(), parked + FinishNow()->slideInX, 0.5f);
+    // In full view on the screen, and clear of the picture (its tiles' square).
+    {
+        const engine::Rect panel =
+            Find("canvasMain/FinishNow/substrate")->GetComponent<engine::RectTransform>()->ScreenRect();
+        Board* b = TheBoard();
+        const engine::Vec3 corner = b->transform().Position();
+        const engine::Vec2 p0 = BoardCam()->WorldToScreenPoint(corner);
+        const engine::Vec2 p1 = BoardCam()->WorldToScreenPoint(corner + engine::Vec3{b->boardSize, b->boardSize, 0});
+        const float top = std::min(p0.y, p1.y), left = std::min(p0.x, p1.x), right = std::max(p0.x, p1.x);
+        EXPECT_GE(panel.x, 0);
+        EXPECT_LE(panel.x + panel.w, 720);
+        EXPECT_TRUE(panel.y + panel.h <= top || panel.x >= right || panel.x + panel.w <= left)
+            << "panel " << panel.x << "," << panel.y << " " << panel.w << "x" << panel.h << " board top " << top;
+    }
 
     ClearEvents();
     Click("canvasMain/FinishNow/substrate");

@@ -193,3 +193,30 @@ TEST_F(KeyboardTest, KeysDoNothingBehindTheBoosterWindow) {
     EXPECT_EQ(GameState::selectedNumber, 3);
     EXPECT_GT(cam->transform().Position().x, position.x);
 }
+
+TEST_F(KeyboardTest, AtTheClosestZoomTheTopRowPansBelowTheBanner) {
+    for (engine::Vec2 size : {engine::Vec2{720, 1280}, engine::Vec2{1280, 720}}) {
+        SCOPED_TRACE(size.x);
+        Stop();
+        Start(static_cast<int>(size.x), static_cast<int>(size.y));
+        OpenPicture(1);
+        Board* board = TheBoard();
+        engine::Input::InjectKey(engine::Key::Plus, true);
+        Frames(300);
+        engine::Input::InjectKey(engine::Key::Plus, false);
+        ASSERT_FLOAT_EQ(BoardCam()->orthographicSize, board->minOrthographicSize);
+        engine::Input::InjectKey(engine::Key::Up, true);
+        Frames(600);
+        engine::Input::InjectKey(engine::Key::Up, false);
+        Frames(2);
+        const Tile* top = board->tiles.front();
+        for (const Tile* t : board->tiles)
+            if (t->y > top->y) top = t;
+        // Canvas units from the top: the whole top tile under the banner's place, above the boosters.
+        const float half = 0.5f * Tile::size * 1280.0f / (2 * BoardCam()->orthographicSize);
+        const float y = CanvasPointOf(top).y;
+        const engine::Rect banner = Find("canvasBanner/Banner")->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GT(y - half, (banner.y + banner.h) / app.CanvasScale());
+        EXPECT_LT(y + half, 1280 - 280);
+    }
+}

@@ -237,3 +237,21 @@ TEST_F(RenderTest, GraphicsWhollyOutsideAMaskAreNotDrawn) {
     // Two pages (and at most a third touching the edge) reach the device, not forty.
     EXPECT_LE(device->GetCounters().vertices, 3u * 6u);
 }
+
+TEST_F(RenderTest, WhatIsDrawnAfterACanvasShowsOverItAndUnderTheCanvasesAfterIt) {
+    auto device = RenderDevice::CreateHeadless(720, 1280);
+    ASSERT_TRUE(device);
+    ui->ClearScreenSize();
+    // A later canvas: a window over the left half of the screen.
+    auto* upperRt = RectTransform::Create("Upper", nullptr);
+    upperRt->gameObject()->AddComponent<Canvas>()->sortingOrder = canvas->sortingOrder + 1;
+    Img(Rect_("Window", upperRt, {360, 1280}, {-180, 0}), {0, 0, 1, 1});
+    Img(Rect_("Screen", root, {0, 0}, {}, {0, 0}, {1, 1}), {0, 1, 0, 1});
+    // Sparks over the whole screen, drawn with the first canvas.
+    canvas->drawnAfter = [](RenderDevice& d) { d.FillRect({0, 0, 720, 1280}, {1, 0, 0, 1}); };
+    device->Clear(Color::Black());
+    world.System<RenderSystem>().Render(*device);
+    Image shot = device->ReadPixels();
+    EXPECT_TRUE(PixelIs(shot, 540, 640, {255, 0, 0, 255}));  // over its own canvas
+    EXPECT_TRUE(PixelIs(shot, 180, 640, {0, 0, 255, 255}));  // under the window
+}

@@ -248,6 +248,10 @@ void UISystem::Draw(RenderDevice& device) {
         DrawNode(ctx, c->gameObject(), c->RootSpace(), 1, nullptr);
         ctx.Flush();
         lastDrawCalls_ += ctx.DrawCalls();
+        if (c->drawnAfter) {
+            device.SetClip(nullptr);
+            c->drawnAfter(device);
+        }
     }
     device.SetClip(nullptr);
 }

@@ -19,6 +19,7 @@
 // RenderSystem unless set), the layout pass and the drawing.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,9 @@ public:
 
     int sortingOrder = 0;
     Vec2 referenceResolution{720, 1280};
+    // Drawn right after this canvas and before the next one (unclipped):
+    // something of the screen's own that windows on later canvases cover.
+    std::function<void(RenderDevice&)> drawnAfter;
 
     // Screen pixels per canvas unit.
     float ScaleFactor() const;
