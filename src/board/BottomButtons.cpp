@@ -76,15 +76,29 @@ void BottomButtons::SetSelectionPosition(int buttonIndex) {
         selectionTr->transform().SetLocalRotation(0);
         selectionTr->transform().SetLocalScale(1);
         selectionTr->gameObject()->SetAsLastSibling();
-        if (auto* frame = selectionTr->gameObject()->GetComponent<engine::UIImage>())
-            frame->color = NumberButton::IsDark(colors[static_cast<size_t>(buttonIndex)]) ? selectionWhiteColor
-                                                                                        : selectionBlackColor;
+        // The same two rings on every colour: the dark one shows on light
+        // swatches and the bar, the light one on dark swatches.
+        if (auto* frame = selectionTr->gameObject()->GetComponent<engine::UIImage>()) frame->color = selectionBlackColor;
+        if (selectionTr->gameObject()->ChildCount() > 0)
+            if (auto* inner = selectionTr->gameObject()->Child(0)->GetComponent<engine::UIImage>())
+                inner->color = selectionWhiteColor;
     }
+    Raise(button);
     GameState::selectedNumber = buttonIndex + 1;
     GameState::selectedColor = colors[static_cast<size_t>(buttonIndex)];
 }
 
+void BottomButtons::Raise(NumberButton* button) {
+    auto swatchOf = [](NumberButton* b) -> engine::GameObject* {
+        return b && b->image ? b->image->gameObject() : nullptr;
+    };
+    if (engine::GameObject* old = swatchOf(raised_.Get())) old->transform().SetLocalScale(1);
+    raised_ = engine::Ref<NumberButton>(button);
+    if (engine::GameObject* swatch = swatchOf(button)) swatch->transform().SetLocalScale(kRaisedScale);
+}
+
 void BottomButtons::ResetVariables() {
+    raised_ = {};
     if (selectionTr) selectionTr->gameObject()->SetParent(gameObject());
     if (scrollRect && scrollRect->content) {
         engine::GameObject* content = scrollRect->content->gameObject();

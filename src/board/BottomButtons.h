@@ -7,6 +7,7 @@
 
 #include "board/BottomInfo.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -26,9 +27,13 @@ public:
     // Templates: make a page (with a GridLayoutGroup) / a button under parent.
     std::function<engine::GameObject*(engine::GameObject* parent)> pageTemplate;
     std::function<NumberButton*(engine::GameObject* parent)> buttonTemplate;
+    // The frame: a dark ring with a light ring inside it (its child), so it
+    // stands out on the white bar and on a swatch of any colour.
     engine::RectTransform* selectionTr = nullptr;
     engine::Color selectionBlackColor{0, 0, 0, 1};
     engine::Color selectionWhiteColor{1, 1, 1, 1};
+    // The chosen swatch is drawn this much larger (it fills its cell).
+    static constexpr float kRaisedScale = 1.09f;
 
     // Set by the board before LoadButtons
     std::vector<int> completeNumers;
@@ -43,4 +48,8 @@ public:
     void ResetVariables();
 
     void OnEnable() override;
+
+private:
+    void Raise(NumberButton* button);
+    engine::Ref<NumberButton> raised_;
 };

@@ -109,6 +109,9 @@ NumberButton* MakeNumberButton(GameObject* parent) {
     auto* swatch = ui_art::Image(swatchRt->gameObject(), ui_art::SwatchSprite());
     auto* button = object->AddComponent<engine::Button>();
     button->targetGraphic = swatch;
+    // No hover or press tint: the swatch is the colour itself, and a pick by
+    // mouse, touch or key looks the same (raised and framed).
+    button->transition = engine::Transition::None;
 
     auto* textRt = ui_art::Rect("Text", swatchRt->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 6}, {0, -20});
     auto* text = ui_art::Label(textRt->gameObject(), "", 40, Color::Black());
@@ -238,6 +241,8 @@ BottomButtons* BuildPalette(GameObject* canvas) {
 
     auto* selection = ui_art::Rect("Selection", bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});
     ui_art::Image(selection->gameObject(), ui_art::RingSprite(), Color::Black(), false);
+    auto* inner = ui_art::Rect("Inner", selection->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10});
+    ui_art::Image(inner->gameObject(), ui_art::RingSprite(), Color::White(), false);
     selection->gameObject()->SetActive(false);
 
     bottom->scrollRect = snap;

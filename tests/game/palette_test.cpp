@@ -51,18 +51,45 @@ TEST_F(GameSceneTest, ChoosingANumberSelectsItFramesItAndHighlightsItsTiles) {
     EXPECT_EQ(GameState::selectedColor, board->colors[2]);
     EXPECT_EQ(bar->selectionTr->gameObject()->Parent(), bar->numButtons[2]->gameObject());
     auto* frame = bar->selectionTr->gameObject()->GetComponent<engine::UIImage>();
-    EXPECT_EQ(frame->color, NumberButton::IsDark(board->colors[2]) ? bar->selectionWhiteColor : bar->selectionBlackColor);
+    auto* inner = bar->selectionTr->gameObject()->FindChild("Inner")->GetComponent<engine::UIImage>();
     const auto& highlighted = board->beingHighlights.Items();
     ASSERT_FALSE(highlighted.empty());
     for (Tile* t : highlighted) EXPECT_EQ(t->number, 3);
     EXPECT_EQ(highlighted.size(), static_cast<size_t>(board->GetCountNotPaintedTiles(3)));
 
-    // The frame's colour follows each button's colour.
+    // On every colour the same dark and light rings, and only the chosen swatch is raised.
+    auto scaleOf = [&](size_t i) { return bar->numButtons[i]->image->transform().LocalScale().x; };
     for (size_t i = 0; i < bar->numButtons.size(); ++i) {
+        SCOPED_TRACE(i);
         bar->SetSelectionPosition(static_cast<int>(i));
-        EXPECT_EQ(frame->color, NumberButton::IsDark(board->colors[i]) ? bar->selectionWhiteColor
-                                                                        : bar->selectionBlackColor);
+        EXPECT_EQ(frame->color, bar->selectionBlackColor);
+        EXPECT_EQ(inner->color, bar->selectionWhiteColor);
+        EXPECT_GT(scaleOf(i), 1.0f);
+        for (size_t j = 0; j < bar->numButtons.size(); ++j) {
+            if (j != i) EXPECT_EQ(scaleOf(j), 1.0f);
+        }
     }
+}
+
+TEST_F(GameSceneTest, APickByMouseAndByKeyLookTheSameAndHoverChangesNothing) {
+    OpenPicture(1);
+    BottomButtons* bar = TheBoard()->bottomButtons;
+    ASSERT_GE(bar->numButtons.size(), 3u);
+    auto look = [&] {
+        std::vector<float> out;
+        for (NumberButton* b : bar->numButtons) {
+            const engine::Color tint = b->image->tintColor;
+            out.insert(out.end(), {b->image->transform().LocalScale().x, tint.r, tint.g, tint.b});
+        }
+        out.push_back(bar->selectionTr->gameObject()->Parent() == bar->numButtons[1]->gameObject() ? 1.f : 0.f);
+        return out;
+    };
+    // The mouse stays over the button it clicked.
+    Run("click " + ButtonPath(2) + "\nwait 0.3\n");
+    const std::vector<float> byMouse = look();
+    Run("click " + ButtonPath(1) + "\nwait 0.3\nkey 2\nwait 0.3\n");
+    EXPECT_EQ(GameState::selectedNumber, 2);
+    EXPECT_EQ(look(), byMouse);
 }
 
 TEST(NumberButtonColour, DarkMeansLuminanceBelowOneHalf) {
