@@ -52,6 +52,9 @@ namespace {
 
 constexpr size_t kTileGroupSize = 64;
 constexpr char kMyWorkKey[] = "mywork_items";
+// The light corner of a highlighted tile (see WriteHighlightQuad).
+constexpr engine::Color kHighlightSheen{1, 1, 1, 0.7f};
+const Color32 kHighlightSheen32 = Color32::From(kHighlightSheen);
 constexpr char kVibrationKey[] = "vibration_enabled";
 constexpr float kCoverCoef = 0.95f;
 
@@ -872,10 +875,16 @@ void Board::WriteHighlightQuad(size_t quad, const Tile* tile) {
         lastHighlight1_ = tile->highlight1;
         lastHighlight2_ = tile->highlight2;
         lastHighlightZoom_ = zoom;
-        lastHighlight_ = Color32::From(board_rules::HighlightColor(tile->highlight1, tile->highlight2, zoom));
+        const engine::Color tint = board_rules::HighlightColor(tile->highlight1, tile->highlight2, zoom);
+        lastHighlight_ = Color32::From(tint);
+        lastHighlightMid_ = Color32::From(engine::Color::Lerp(tint, kHighlightSheen, 0.5f));
     }
+    // A tint alone reads like a tile that is dark anyway: each quad also
+    // shades from its tint to a light corner, a mark of shape, not colour.
     Color32* c = highlightMesh->colors.data() + quad * 4;
-    c[0] = c[1] = c[2] = c[3] = lastHighlight_;
+    c[0] = lastHighlight_;
+    c[1] = c[3] = lastHighlightMid_;
+    c[2] = kHighlightSheen32;
 }
 
 void Board::UnHighlight(Tile* tile) {

@@ -216,6 +216,7 @@ private:
     engine::Color lastHighlight1_{-1, -1, -1, -1}, lastHighlight2_{-1, -1, -1, -1};
     float lastHighlightZoom_ = -2;
     engine::Color32 lastHighlight_{};
+    engine::Color32 lastHighlightMid_{};
     void BuildBoardTexture();
     void BuildNumbersAndInput();
     // Place of pixel (x, y) in the pixel grids (tileGrid_, numberGrid_, the bomb's stamps).

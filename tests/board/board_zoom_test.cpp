@@ -40,6 +40,14 @@ TEST(BoardZoom, FullViewShowsGreyCoversFarHighlightAndNoNumbers) {
     for (Tile* t : b.tiles) ASSERT_EQ(MeshColor(b.coverMesh, t->index), Color32::From(t->gray));
     ASSERT_FALSE(b.highlightMesh->colors.empty());
     EXPECT_EQ(b.highlightMesh->colors[0], Color32::From(b.tiles[0]->highlight1));
+    // Not a tint alone: every highlighted quad shades to a light corner, so it
+    // reads on dark tiles as well as light ones.
+    auto light = [](Color32 c) { return (c.r + c.g + c.b) / 3; };
+    const auto& colors = b.highlightMesh->colors;
+    for (size_t q = 0; q + 3 < colors.size(); q += 4) {
+        ASSERT_GT(light(colors[q + 2]), light(colors[q]) + 100) << q / 4;
+        ASSERT_GT(colors[q + 2].a, 100) << q / 4;
+    }
     EXPECT_FLOAT_EQ(s.fixedCam->orthographicSize, s.boardCam->orthographicSize);
 }
 
