@@ -162,8 +162,9 @@ bool App::Init(const AppOptions& options, std::string* error) {
         const int y = remembered ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
         if (remembered) { w = place.w; h = place.h; }
         window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                                        (place.maximized ? SDL_WINDOW_MAXIMIZED : 0));
+        maximizeOnShow_ = place.maximized;
         if (!window_) return fail(std::string("Cannot open a window: ") + SDL_GetError() + ". Run with --headless.");
         SDL_SetWindowMinimumSize(window_, std::min(w, kWindowMinW), std::min(h, kWindowMinH));
         if (remembered) {
@@ -481,6 +482,12 @@ bool App::Frame() {
     world_.RunEndOfFrame();
     world_.FlushDestroys();
     world_.ProcessSceneLoad();
+    if (window_ && !windowShown_) {
+        windowShown_ = true;
+        SDL_ShowWindow(window_);
+        if (maximizeOnShow_) SDL_MaximizeWindow(window_);
+        Log::Info("window shown with its first frame");
+    }
     if (!lastFrameSkipped_) device_->Present();
     RetryFailedSave();
     frameStats_.Add((SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency()));

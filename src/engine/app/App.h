@@ -101,6 +101,10 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<HttpClient> http_;
     SDL_Window* window_ = nullptr;
+    // The window opens hidden and shows with its first frame: loading the
+    // first scene must not leave an empty (black) window on the screen.
+    bool windowShown_ = false;
+    bool maximizeOnShow_ = false;
     bool sdlVideo_ = false;
     bool quitting_ = false;
     int exitCode_ = 0;
