@@ -1,5 +1,8 @@
 #include "scenes/KeysSetup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -48,6 +51,10 @@ engine::Text* Cell(GameObject* row, const std::string& name, const std::string& 
     return label;
 }
 
+constexpr float kPanelWidth = 640;
+constexpr float kRowWidth = 580;
+constexpr float kColumnGap = 24;
+
 }  // namespace
 
 void BuildKeysHelp(GameObject* settingsPanel) {
@@ -66,7 +73,7 @@ void BuildKeysHelp(GameObject* settingsPanel) {
     const float rowHeight = 76;
     const int rows = static_cast<int>(std::size(kKeyHelp));
     const float height = 220 + rowHeight * static_cast<float>(rows);
-    auto* panelRt = Centred("substrate", background, {SettingsWindow::kOutX, 0}, {640, height});
+    auto* panelRt = Centred("substrate", background, {SettingsWindow::kOutX, 0}, {kPanelWidth, height});
     GameObject* panel = panelRt->gameObject();
     ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
 
@@ -75,11 +82,23 @@ void BuildKeysHelp(GameObject* settingsPanel) {
     auto* title = ui_art::Rect("Text", ribbon->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 6}, {0, 0});
     ui_art::Label(title->gameObject(), "Keys", 50, Color::White());
 
+    // The key column is as wide as its widest key ("Shift+Tab"), so no key
+    // runs into its action; the actions get the rest of the row.
+    std::vector<engine::Text*> keys, actions;
     for (int i = 0; i < rows; ++i) {
         const float y = height / 2 - 110 - rowHeight * (static_cast<float>(i) + 0.5f);
-        auto* rowRt = Centred("Row_" + std::to_string(i + 1), panel, {0, y}, {560, rowHeight});
-        Cell(rowRt->gameObject(), "Key", kKeyHelp[i].keys, 0, 190, true, engine::TextAnchor::MiddleLeft);
-        Cell(rowRt->gameObject(), "Action", kKeyHelp[i].action, 200, 360, false, engine::TextAnchor::MiddleLeft);
+        auto* rowRt = Centred("Row_" + std::to_string(i + 1), panel, {0, y}, {kRowWidth, rowHeight});
+        keys.push_back(Cell(rowRt->gameObject(), "Key", kKeyHelp[i].keys, 0, 0, true, engine::TextAnchor::MiddleLeft));
+        actions.push_back(
+            Cell(rowRt->gameObject(), "Action", kKeyHelp[i].action, 0, 0, false, engine::TextAnchor::MiddleLeft));
+    }
+    float keyWidth = 0;
+    for (engine::Text* t : keys) keyWidth = std::max(keyWidth, t->PreferredWidth());
+    const float actionX = keyWidth + kColumnGap;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        keys[i]->rectTransform()->sizeDelta.x = keyWidth;
+        actions[i]->rectTransform()->SetAnchoredPosition({actionX, 0});
+        actions[i]->rectTransform()->sizeDelta.x = kRowWidth - actionX;
     }
 
     window->background = background;

@@ -166,6 +166,16 @@ TEST_F(KeyboardTest, TheSettingsPanelOpensTheKeysPanelWhichListsEveryKey) {
         ASSERT_TRUE(keys && action);
         EXPECT_EQ(keys->GetComponent<engine::Text>()->text, scenes::kKeyHelp[i].keys);
         EXPECT_EQ(action->GetComponent<engine::Text>()->text, scenes::kKeyHelp[i].action);
+        // Each text fits its cell, the key's ends before its action begins, all inside the panel.
+        const engine::Rect k = keys->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect a = action->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect panel = Find("canvasKeys/background/substrate")->GetComponent<engine::RectTransform>()->ScreenRect();
+        const float scale = app.CanvasScale();
+        EXPECT_LE(keys->GetComponent<engine::Text>()->PreferredWidth() * scale, k.w + 0.5f);
+        EXPECT_LE(action->GetComponent<engine::Text>()->PreferredWidth() * scale, a.w + 0.5f);
+        EXPECT_LT(k.x + k.w, a.x);
+        EXPECT_GE(k.x, panel.x);
+        EXPECT_LE(a.x + a.w, panel.x + panel.w);
     }
     Run("click canvasKeys/background/substrate/closeButton\nwait 0.5\n");
     EXPECT_FALSE(Shown("canvasKeys/background"));
