@@ -1,5 +1,7 @@
 #include "game/GameController.h"
 
+#include <algorithm>
+
 #include "board/Board.h"
 #include "camera/MainCamera.h"
 #include "camera/Zoom.h"
@@ -23,6 +25,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "feedback/Music.h"
 #include "feedback/Sound.h"
@@ -62,6 +66,8 @@ void SendEvent(const std::string& name) {
     SecondAnalytics::ReportEvent(name);
     FirebaseController::LogEvent(name);
 }
+
+constexpr float kGridRowHeight = 400;  // a picture cell and the strip under it
 
 bool RewardReady() { return AdManager::HasInstance() && AdManager::Instance()->CanShowReward(); }
 
@@ -357,6 +363,8 @@ void GameController::OnMainBackClick(bool /*isBack*/) {
     if (reveal) {
         CompleteItemShow();
         if (closeUp && RevealStage::instance) RevealStage::instance->Begin();
+        // On to the next picture: the grid shows it once laid out again.
+        Timer::Schedule(this, 0, [this] { ShowNextUnfinished(); });
     }
 }
 
@@ -366,6 +374,28 @@ bool GameController::HasElement(const std::string& name) const {
     for (engine::GameObject* element : map->currentLevel->elements)
         if (element && element->Name() == name) return true;
     return false;
+}
+
+void GameController::ShowNextUnfinished() {
+    if (!gridLayout || !gridLayout->Parent()) return;
+    auto* scroll = gridLayout->Parent()->GetComponent<engine::ScrollRect>();
+    auto* content = engine::RectTransform::Of(gridLayout);
+    auto* view = engine::RectTransform::Of(gridLayout->Parent());
+    if (!scroll || !content || !view) return;
+    const LibraryItem* next = nullptr;
+    for (const LibraryItem* item : allItems)
+        if (item && !item->IsComplete()) {
+            next = item;
+            break;
+        }
+    if (!next) return;
+    // Its row at the top of the view (the grid's first row starts 10 down, rows are 400 high).
+    const size_t row = next->gameObject()->SiblingIndex() / static_cast<size_t>(std::max(column, 1));
+    const float most = content->Size().y - view->Size().y;
+    if (most <= 0) return;  // all of it in view
+    const float y = std::clamp(static_cast<float>(row) * kGridRowHeight, 0.0f, most);
+    scroll->StopMovement();
+    scroll->SetVerticalNormalizedPosition(1 - y / most);  // 1 is the top
 }
 
 void GameController::ClickNextLevelAfterComplete() {

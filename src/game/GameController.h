@@ -137,6 +137,9 @@ public:
     void AddItemToHome(const LItem& lItem, bool isDownloading);
     int GetCountColorImages(Tamsel::Map::LevelKey levelKey) const;
 
+    // Scrolls the level grid so the first picture not finished is in view.
+    void ShowNextUnfinished();
+
     // The sprite data of the map's current level, or none with the error line.
     const LevelSpritesData* FindCurrentLevelSpriteData();
 

@@ -175,6 +175,19 @@ TEST_F(CompletionTest, TheLevelBarIsBackWithItsNewCountsAfterNextAndAfterX2) {
     }
 }
 
+TEST_F(CompletionTest, AfterNextTheGridShowsTheNextUnfinishedPicture) {
+    MarkComplete(LevelKey::Room_1, 7, 2);
+    Flow()->ClickStartButton();
+    Frames(2);
+    Complete(1);
+    Click(kButtons + "buttonWinLevel");
+    Frames(3);
+    const engine::Rect view = Find("canvasHome/List")->GetComponent<engine::RectTransform>()->ScreenRect();
+    const engine::Rect next = Find("canvasHome/List/Grid/Item_9")->GetComponent<engine::RectTransform>()->ScreenRect();
+    EXPECT_GE(next.y, view.y - 1);
+    EXPECT_LE(next.y + next.h, view.y + view.h + 1);
+}
+
 TEST_F(CompletionTest, TheNextLevelOpensWhenAtMostFivePicturesAreLeftAfterACompletion) {
     AllowInterstitials();
     struct Case {
