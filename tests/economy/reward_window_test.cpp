@@ -232,7 +232,15 @@ TEST_F(RewardWindowTest, APurchaseSurvivesARestart) {
 TEST_F(RewardWindowTest, LeavingThePaintingScreenTakesAnOpenWindowAway) {
     OpenWith({{"Bomb", 0}});
     OpenByTap(kBombButton);
+    // The back key closes the window first; the picture stays.
     Run("key escape\nframes 2\n");
+    EXPECT_FALSE(Window()->IsOpen());
+    EXPECT_TRUE(Shown("canvasMain"));
+    Wait(0.35f);
+    OpenByTap(kBombButton);
+    ASSERT_TRUE(Window()->IsOpen());
+    Flow()->OnMainBackClick(true);
+    Frames(2);
     EXPECT_TRUE(Shown("canvasHome"));
     EXPECT_FALSE(Window()->IsOpen());
     Wait(0.35f);

@@ -66,7 +66,9 @@ TEST_F(GameSceneTest, ChoosingANumberSelectsItFramesItAndHighlightsItsTiles) {
         EXPECT_EQ(inner->color, bar->selectionWhiteColor);
         EXPECT_GT(scaleOf(i), 1.0f);
         for (size_t j = 0; j < bar->numButtons.size(); ++j) {
-            if (j != i) EXPECT_EQ(scaleOf(j), 1.0f);
+            if (j != i) {
+                EXPECT_EQ(scaleOf(j), 1.0f) << j;
+            }
         }
     }
 }

@@ -134,4 +134,4 @@ TEST_P(DesktopEndToEnd, ReplayKeepsTheWorkEscapeClosesTheShopAndAPickLooksTheSam
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DesktopEndToEnd, ::testing::Values(Size{720, 1280}, Size{1280, 720}),
-                         [](const auto& info) { return info.param.Name(); });
+                         [](const auto& run) { return run.param.Name(); });

@@ -47,6 +47,8 @@ Plan MakePlan(const std::string& taps, const std::string& out) {
     s << "click canvasHome/mapButton\nframes 2\nscreenshot " << out << "/04_map.png\n";
     s << "click canvasMap/background/substrate/closeButton\nframes 2\n";
     // Restart from the view of the complete picture, paint it again, replay.
+    // After Next the grid shows the next picture to paint: scroll back up to the first.
+    for (int i = 0; i < 5; ++i) s << "drag 360 420 360 1120 0.2\nwait 0.5\n";
     s << "click canvasHome/List/Grid/Item_1\nframes 3\nscreenshot " << out << "/05_complete_again.png\n";
     const std::string yes = "canvasReplay/background/substrate/replayButton";
     s << "click " << dialog << "/Buttons/restartLevelButton\nwait 0.4\nscreenshot " << out << "/06_asked.png\n";
