@@ -482,7 +482,8 @@ bool App::Frame() {
     world_.RunEndOfFrame();
     world_.FlushDestroys();
     world_.ProcessSceneLoad();
-    if (window_ && !windowShown_) {
+    // The window shows with the first frame drawn, never empty before it.
+    if (window_ && !windowShown_ && !lastFrameSkipped_) {
         windowShown_ = true;
         SDL_ShowWindow(window_);
         if (maximizeOnShow_) SDL_MaximizeWindow(window_);
