@@ -5,6 +5,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Web.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
     }
 
     options.catchSignals = true;
+#ifdef __EMSCRIPTEN__
+    engine::web::PrepareOptions(options);
+#endif
     RegisterGameScenes();
     engine::App app;
     std::string error;

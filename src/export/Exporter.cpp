@@ -3,6 +3,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/platform/Web.h"
 #include "export/PaintOrder.h"
 #include "framework/CUtils.h"
 #include "framework/Toast.h"
@@ -77,6 +78,13 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
         engine::Log::Info("Export of " + picture.key + ": no painting order");
         return out;
     }
+#ifdef __EMSCRIPTEN__
+    if (kind == Kind::Sheet) {
+        out.message = "The printable sheet is not\navailable in the browser";
+        engine::Log::Info("Export of " + picture.key + ": no printable sheet in the browser");
+        return out;
+    }
+#endif
     Encoded encoded;
     switch (kind) {
         case Kind::Png:
@@ -102,6 +110,13 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
             out.message = std::string(WhatOf(kind)) + " saved\nin " + where + "\nas " +
                           export_files::ShortPath(w.path.substr(folder.size() + 1));
             engine::Log::Info("Exported " + w.path);
+#ifdef __EMSCRIPTEN__
+            // The page's files are gone with the tab: the browser downloads it.
+            if (pr_web_offer_download(w.path.c_str()))
+                out.message = std::string(WhatOf(kind)) + " downloaded\nas " + w.path.substr(w.path.rfind('/') + 1);
+            else
+                out.message = std::string(WhatOf(kind)) + " could not be\noffered as a download";
+#endif
             return out;
         case export_files::Failure::NotWritable: out.message = "Cannot save: this folder is not writable\n" + where; break;
         case export_files::Failure::DiskFull: out.message = "Cannot save: the disk is full\n" + where; break;

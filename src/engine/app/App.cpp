@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Web.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
@@ -140,10 +141,12 @@ bool App::Init(const AppOptions& options, std::string* error) {
         if (!device_) return fail("cannot create the headless renderer");
         if (options.fixedDt <= 0) Time::SetFixedDelta(1.0f / 60.0f);
     } else {
+#ifndef __EMSCRIPTEN__
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!display || !*display) && (!wayland || !*wayland))
             return fail("No display found. Run with --headless (for example: ./run --headless --script my.script).");
+#endif
         // The desktop matches the window to the menu entry by this name (SDL
         // reads it from the environment, which may already hold another).
         setenv("SDL_VIDEO_X11_WMCLASS", "org.pixelrooms.PixelRooms", 0);
@@ -393,6 +396,9 @@ void App::StepScript() {
 }
 
 void App::PaceFrame() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser paces the frames
+#endif
     if (options_.headless || Time::targetFrameRate <= 0) return;
     const double target = 1.0 / Time::targetFrameRate;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -498,6 +504,9 @@ bool App::Frame() {
 }
 
 int App::Run() {
+#ifdef __EMSCRIPTEN__
+    web::RunMainLoop(*this);
+#endif
     while (Frame()) {
         if (script_ && ScriptFinished() && options_.headless) {
             // A headless script that ends without quit: stop rather than spin forever.

@@ -1,4 +1,5 @@
 #include "engine/core/FileUtil.h"
+#include "engine/platform/Web.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,6 +87,9 @@ bool WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> byte
         SetError(error, ErrnoText("cannot replace", path, err));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    pr_web_sync_data();  // to the page's IndexedDB
+#endif
     // The rename is only durable once the directory entry is on disk.
     std::string dir = DirOf(path);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

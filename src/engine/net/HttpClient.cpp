@@ -1,3 +1,5 @@
+// The desktop client (libcurl); the browser build has HttpClientWeb.cpp.
+#ifndef __EMSCRIPTEN__
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
@@ -338,3 +340,4 @@ bool HttpClient::WaitAll(std::chrono::milliseconds timeout) {
 }
 
 }  // namespace engine
+#endif

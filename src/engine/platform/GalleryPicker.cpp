@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Web.h"
 
 namespace engine {
 
@@ -127,6 +128,9 @@ PickerPermission GalleryPicker::Pick(const std::string& title, const std::string
         p.haveQueued = false;
         return PickerPermission::Granted;
     }
+#ifdef __EMSCRIPTEN__
+    if (pr_web_choose_file(mimeFilter.c_str())) return PickerPermission::Granted;
+#endif
     if (p.dialogs && StartDialog(title, mimeFilter)) return PickerPermission::Granted;
     Log::Info("gallery picker: \"" + title + "\": drop an image on the window");
     return PickerPermission::Granted;

@@ -1,4 +1,5 @@
 #include "engine/platform/Platform.h"
+#include "engine/platform/Web.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -52,6 +53,12 @@ extern "C" void OnQuitSignal(int sig) {
 }
 
 SpawnResult PosixSpawn(const std::vector<std::string>& argv, bool capture) {
+#ifdef __EMSCRIPTEN__
+    (void)capture;
+    SpawnResult none;
+    none.error = "a web page cannot start " + (argv.empty() ? std::string("programs") : argv[0]);
+    return none;
+#else
     SpawnResult r;
     if (argv.empty()) {
         r.error = "nothing to start";
@@ -83,6 +90,7 @@ SpawnResult PosixSpawn(const std::vector<std::string>& argv, bool capture) {
     r.pid = pid;
     r.stdoutFd = capture ? fds[0] : -1;
     return r;
+#endif
 }
 
 void SetPaused(bool paused, World* world) {
@@ -334,6 +342,12 @@ bool Platform::OpenURL(std::string_view url) {
         Log::Warning("OpenURL refused \"" + std::string(url) + "\": " + why);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A new tab; the browser may block it when no tap led to it.
+    if (pr_web_open_url(std::string(url).c_str())) return true;
+    Log::Warning("OpenURL: the browser did not open a new tab for " + std::string(url));
+    return false;
+#endif
     SpawnResult r = Spawn({"xdg-open", std::string(url)});
     if (!r.ok) {
         Log::Warning("OpenURL: cannot start the browser: " + r.error);

@@ -14,6 +14,7 @@
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Web.h"
 
 namespace engine {
 namespace {
@@ -94,6 +95,11 @@ void SyncFile(const std::string& path) {
 }  // namespace
 
 void PrefStore::RequestFlush() {
+#ifdef __EMSCRIPTEN__
+    // No flusher thread in the page: the save goes to IndexedDB instead.
+    pr_web_sync_data();
+    return;
+#endif
     {
         std::lock_guard lock(flushMutex_);
         flushPath_ = path_ + "-wal";
@@ -247,6 +253,9 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
         // A commit is in the log file when Save returns, so it survives any
         // end of the process; the flusher then syncs the log for power cuts
         // (NORMAL: SQLite itself syncs only around checkpoints).
+        // (The page's file system has no shared memory for the log: there
+        // each commit is whole in the file itself when Save returns.)
+#ifndef __EMSCRIPTEN__
         std::string mode;
         {
             Stmt st(db_, "PRAGMA journal_mode=WAL");
@@ -255,6 +264,7 @@ PrefStore::OpenOutcome PrefStore::OpenDb(bool load) {
             }
         }
         if (mode != "wal") Log::Warning("preference store '" + path_ + "' is not in WAL mode (" + mode + ")");
+#endif
         Exec(db_, "PRAGMA synchronous=NORMAL", why);
 
         if (fresh) {

@@ -1,0 +1,33 @@
+// Web: the browser side of the platform (Emscripten builds only). The
+// functions in extern "C" are JavaScript, in web/library.js.
+//
+// The page (web/shell.html) mounts the data folder on IndexedDB and loads
+// it before main runs; every save asks for it to be written back.
+#pragma once
+#ifdef __EMSCRIPTEN__
+#include <string>
+
+extern "C" {
+void pr_web_sync_data(void);
+int pr_web_page_width(void);
+int pr_web_page_height(void);
+int pr_web_open_url(const char* url);
+int pr_web_offer_download(const char* path);
+int pr_web_choose_file(const char* accept);
+}
+
+namespace engine {
+class App;
+struct AppOptions;
+
+namespace web {
+inline constexpr const char* kDataDir = "/data";
+inline constexpr const char* kAssetsDir = "/assets";
+
+// The page's size, the data folder and the assets for the browser.
+void PrepareOptions(AppOptions& options);
+// Runs the app's frames from the browser's animation frames; never returns.
+void RunMainLoop(App& app);
+}  // namespace web
+}  // namespace engine
+#endif
