@@ -164,6 +164,14 @@ pr_web_libs() {
     J="$(pr_jobs)"
     export PR_WEB_PREFIX="$P"
     if [[ -f "$P/.complete" ]]; then return 0; fi
+    # Work trees of one machine share the prefix: one of them builds it.
+    mkdir -p "$(dirname "$P")"
+    exec {lock}>"$P.lock"
+    flock "$lock"
+    if [[ -f "$P/.complete" ]]; then
+        exec {lock}>&-
+        return 0
+    fi
     local work="$P.work" started=$SECONDS
     mkdir -p "$P/lib/pkgconfig" "$P/include" "$work"
     echo "Building the browser libraries into $P (once)" >&2
@@ -194,4 +202,5 @@ pr_web_libs() {
     touch "$P/.complete"
     rm -rf "$work/build" "$work/src"
     echo "Browser libraries built in $((SECONDS - started)) s" >&2
+    exec {lock}>&-
 }
