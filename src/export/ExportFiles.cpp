@@ -241,7 +241,8 @@ Written WriteNamed(int dirFd, const std::string& folder, const std::string& base
             return Written{Failure::None, path, ""};
         }
         if (errno == EEXIST) continue;
-        if (errno != EPERM && errno != ENOTSUP && errno != EXDEV) {
+        // (The browser's in-memory file system answers EMLINK.)
+        if (errno != EPERM && errno != ENOTSUP && errno != EXDEV && errno != EMLINK) {
             const int le = errno;
             ::unlinkat(dirFd, temp.c_str(), 0);
             return Fail(le, "cannot name " + path);

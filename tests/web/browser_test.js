@@ -169,6 +169,25 @@ async function main() {
     const home = await shot(page, 'home');
     check(distinctColours(home) > 20, 'the home screen is drawn (' + distinctColours(home) + ' colours)');
 
+    // A photo for the Create tab from the browser's file chooser.
+    const createTab = await waitForObject(page, 'canvasHome/Footer/Tab_2', 10000);
+    if (createTab) await tap(page, createTab);
+    const cellPath = 'canvasHome/Create/createListItems/Grid/CreateCell';
+    const cell = await waitForObject(page, cellPath, 5000);
+    let chooser = null;
+    if (cell) {
+      const [fc] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }).catch(() => null), tap(page, cell)]);
+      chooser = fc;
+    }
+    if (check(!!chooser, 'the Create tab opens the browser\'s file chooser')) {
+      await chooser.setFiles(path.join(__dirname, '../../assets/levels/Room_2/color/3.png'));
+      await page.waitForFunction((p) => Module.ccall('pr_web_point_of', 'string', ['string'], [p]) === '', cellPath,
+                                 { timeout: 10000 }).catch(() => {});
+      await frames(page, 5);
+      await shot(page, 'create');
+      check(!(await pointOf(page, cellPath)), 'the picked photo opens in the editor');
+    }
+
     const tab = await waitForObject(page, 'canvasHome/Footer/Tab_0', 10000);
     if (!check(!!tab, 'the level tab is on the home screen')) throw new Error('no level tab');
     await tap(page, tab);
@@ -220,6 +239,19 @@ async function main() {
     const view = await settledOnScreen(page, 'canvasMain/completeDialog', 8000);
     await shot(page, 'complete');
     check(!!view, 'finishing the picture shows the completion view');
+
+    // Keep: the picture is downloaded; the printable sheet is not made here.
+    const keep = await settledOnScreen(page, 'canvasMain/completeDialog/keepButton', 5000);
+    if (keep) await tap(page, keep);
+    const png = await settledOnScreen(page, 'canvasKeep/background/substrate/pngButton', 5000);
+    let download = null;
+    if (png) {
+      [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }).catch(() => null), tap(page, png)]);
+    }
+    check(!!download && /\.png$/.test(download.suggestedFilename()),
+          'Keep\'s picture is offered as a download' + (download ? ' (' + download.suggestedFilename() + ')' : ''));
+    await frames(page, 10);
+    await shot(page, 'keep');
     check(errors.length === 0, 'no console error on the second visit' + (errors.length ? ': ' + errors.join(' | ') : ''));
     await ctx.close();
   } finally {
