@@ -32,7 +32,7 @@ def machine():
     return f"{cpu}, {cores} cores, {platform.system()} {platform.release()}"
 
 
-def main(src, dst):
+def main(src, dst, extra=None):
     data = json.load(open(src))
     rows = []
     benchmarks = data.get("benchmarks", [])
@@ -58,6 +58,9 @@ def main(src, dst):
             name = f"{name}_{unit}"
         rows.append((name, value, unit))
     lines = [f"{n} {v:.4g} {u}" for n, v, u in rows]
+    # Figures measured elsewhere (bench/web), already as "NAME VALUE UNIT".
+    if extra:
+        lines += [l.strip() for l in open(extra) if len(l.split()) == 3]
     print("\n".join(lines))
     if dst == "/dev/null":
         return
@@ -75,4 +78,4 @@ def main(src, dst):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(sys.argv[1], sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None)

@@ -62,7 +62,7 @@ function(pr_web_executable target)
     -sMAX_WEBGL_VERSION=2
     -sMINIFY_HTML=0  # Debian's emcc calls its html minifier wrongly
     # The probes live in a library object nothing else pulls in.
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_pr_web_point_of','_pr_web_tiles_of','_pr_web_paint_bench']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_pr_web_point_of','_pr_web_tiles_of','_pr_web_paint_bench','_pr_web_http_get','_pr_web_http_result']"
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall','cwrap','UTF8ToString','stringToUTF8','lengthBytesUTF8','addRunDependency','removeRunDependency']")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${shell};${CMAKE_SOURCE_DIR}/web/library.js")
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")

@@ -1,6 +1,7 @@
 // What the browser test and bench/web ask the page: where things are on
-// the canvas (in canvas pixels, top-left origin) and how long painting takes.
-// Read-only except pr_web_paint_bench, which paints like the bucket does.
+// the canvas (in canvas pixels, top-left origin), how long painting takes
+// and what a GET through the game's HttpClient gives. Read-only except
+// pr_web_paint_bench, which paints like the bucket does.
 #include <emscripten.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "board/Board.h"
 #include "board/Tile.h"
 #include "engine/app/App.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
@@ -67,5 +69,28 @@ EMSCRIPTEN_KEEPALIVE double pr_web_paint_bench(int count) {
     }
     const double ms = emscripten_get_now() - start;
     return done ? ms * 1000.0 / done : -1;
+}
+
+// One GET through the game's HttpClient (the browser test's check of it):
+// pr_web_http_get starts it, pr_web_http_result answers "" while it runs,
+// then "status|body bytes|error".
+namespace {
+engine::HttpRequestPtr g_request;
+}
+
+EMSCRIPTEN_KEEPALIVE void pr_web_http_get(const char* url, double maxBodyBytes) {
+    engine::HttpClient* client = engine::HttpClient::Default();
+    if (!client) return;
+    engine::HttpOptions o = client->Defaults();
+    if (maxBodyBytes > 0) o.maxBodyBytes = static_cast<std::size_t>(maxBodyBytes);
+    g_request = client->Get(url, {}, o);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pr_web_http_result() {
+    g_answer.clear();
+    if (!g_request || !g_request->Done()) return g_answer.c_str();
+    g_answer = std::to_string(g_request->Status()) + "|" + std::to_string(g_request->Body().size()) + "|" +
+               g_request->Error();
+    return g_answer.c_str();
 }
 }

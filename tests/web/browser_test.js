@@ -169,6 +169,25 @@ async function main() {
     const home = await shot(page, 'home');
     check(distinctColours(home) > 20, 'the home screen is drawn (' + distinctColours(home) + ' colours)');
 
+    // HttpClient over fetch: an answer, an error status, a refused scheme, the size cap.
+    const get = async (address, cap) => {
+      await page.evaluate(([u, c]) => Module.ccall('pr_web_http_get', null, ['string', 'number'], [u, c]), [address, cap || 0]);
+      await page.waitForFunction(() => Module.ccall('pr_web_http_result', 'string', [], []) !== '', null, { timeout: 15000 });
+      return (await page.evaluate(() => Module.ccall('pr_web_http_result', 'string', [], []))).split('|');
+    };
+    const htmlSize = fs.statSync(path.join(buildDir, 'index.html')).size;
+    let r = await get(url + 'index.html');
+    check(r[0] === '200' && Number(r[1]) === htmlSize && r[2] === '', 'HttpClient gets a page whole: ' + r.join('|'));
+    r = await get(url + 'no-such-file');
+    check(r[0] === '404' && r[2] === 'HTTP 404', 'HttpClient reports a 404 as an error: ' + r.join('|'));
+    r = await get('file:///etc/passwd');
+    check(r[0] === '0' && /^unsupported address scheme 'file'/.test(r[2]), 'HttpClient refuses other schemes: ' + r[2]);
+    r = await get(url + 'index.js', 1000);
+    check(r[2] === 'response larger than 1000 bytes', 'HttpClient stops at the size cap: ' + r[2]);
+    // The browser's own line for the 404 above is not the game's error.
+    const kept = errors.filter((e) => !/Failed to load resource.*404/.test(e));
+    errors.splice(0, errors.length, ...kept);
+
     // A photo for the Create tab from the browser's file chooser.
     const createTab = await waitForObject(page, 'canvasHome/Footer/Tab_2', 10000);
     if (createTab) await tap(page, createTab);
