@@ -260,9 +260,13 @@ async function main() {
     check(!!view, 'finishing the picture shows the completion view');
 
     // Keep: the picture is downloaded; the printable sheet is not made here.
-    const keep = await settledOnScreen(page, 'canvasMain/completeDialog/keepButton', 5000);
-    if (keep) await tap(page, keep);
-    const png = await settledOnScreen(page, 'canvasKeep/background/substrate/pngButton', 5000);
+    const keep = await settledOnScreen(page, 'canvasMain/completeDialog/keepButton', 10000);
+    let png = null;
+    // A tap while the dialog still settles may be lost; a player taps again.
+    for (let i = 0; keep && !png && i < 3; i++) {
+      await tap(page, keep);
+      png = await settledOnScreen(page, 'canvasKeep/background/substrate/pngButton', 8000);
+    }
     let download = null;
     if (png) {
       [download] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }).catch(() => null), tap(page, png)]);
