@@ -48,9 +48,12 @@ protected:
 
     // The same world drawn straight on a second device.
     engine::Image Straight() {
+        const bool frames = System().cacheStillFrames;
         cam->cacheWhenStill = false;
+        System().cacheStillFrames = false;
         System().Render(*reference);
         cam->cacheWhenStill = true;
+        System().cacheStillFrames = frames;
         return reference->ReadPixels();
     }
 
@@ -61,7 +64,8 @@ protected:
             const int calls = System().Stats().drawCalls;
             ASSERT_TRUE(shown == Straight()) << when << ", frame " << i;
             if (i >= 2) {
-                EXPECT_EQ(calls, 2) << when << ": still frames copy the layer (one call) over the stripe";
+                // A whole still frame is one copy; a still camera one copy over the stripe.
+                EXPECT_EQ(calls, System().cacheStillFrames ? 1 : 2) << when << ": still frames come from a layer";
             }
         }
     }
@@ -103,6 +107,38 @@ TEST_P(LayerTest, EveryChangeShowsAtOnceAndStillFramesComeFromTheLayer) {
             sr->color.a = 0.2f + 0.1f * i;
             ExpectFramesMatch(1, "fading, step " + std::to_string(i));
         }
+    }
+}
+
+// The whole frame kept in a layer, a translucent overlay (the interface) over
+// the cameras: a change below it or in it shows at once, pixel for pixel.
+TEST_P(LayerTest, StillFramesWithTheirOverlayComeFromOneLayer) {
+    Build(GetParam());
+    System().cacheStillFrames = true;
+    engine::Color panel{0.9f, 0.9f, 1, 0.5f};
+    engine::Rect panelRect{20, 10, 60, 40};
+    System().AddOverlay(5, [&](engine::RenderDevice& d) { d.FillRect(panelRect, panel); });
+    ExpectFramesMatch(4, "first frames");
+    auto* sr = element->GetComponent<engine::SpriteRenderer>();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"panel fades", [&] { panel.a = 0.3f; }},
+        {"panel moves", [&] { panelRect.x = 90; }},
+        {"element under the panel fades", [&] { sr->color.a = 0.9f; }},
+        {"texel of the back", [&] { backTex->SetPixel(1, 1, {0, 0, 0, 255}), backTex->Apply(); }},
+        {"cached camera off", [&] { cam->gameObject()->SetActive(false); }},
+        {"cached camera on", [&] { cam->gameObject()->SetActive(true); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        ExpectFramesMatch(4, c.what);
+    }
+    for (int i = 0; i < 4; ++i) {
+        panel.a = 0.2f + 0.15f * i;
+        ExpectFramesMatch(1, "panel fading, step " + std::to_string(i));
     }
 }
 

@@ -181,6 +181,8 @@ bool App::Init(const AppOptions& options, std::string* error) {
     }
     if (options.fixedDt > 0) Time::SetFixedDelta(options.fixedDt);
     world_.System<RenderSystem>().SetScreenSize({static_cast<float>(device_->Width()), static_cast<float>(device_->Height())});
+    // A screen standing still (the interface too) is copied from a layer.
+    world_.System<RenderSystem>().cacheStillFrames = true;
 
     // Storage
     prefs_ = std::make_unique<PrefStore>();

@@ -367,6 +367,7 @@ bool RenderDevice::BeginLayer(uint64_t key) {
         layer->height = height_;
         SDL_SetTextureBlendMode(layer->texture, SDL_BLENDMODE_NONE);
     }
+    outerTarget_ = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, layer->texture) != 0) {
         layersFailed_ = true;
         Log::Error(std::string("RenderDevice: cannot draw into a layer: ") + SDL_GetError());
@@ -378,7 +379,8 @@ bool RenderDevice::BeginLayer(uint64_t key) {
 
 void RenderDevice::EndLayer(uint64_t key, uint64_t content) {
     if (fingerprinting_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, outerTarget_);
+    outerTarget_ = nullptr;
     if (Layer* layer = FindLayer(key)) layer->content = content;
 }
 
@@ -408,6 +410,7 @@ void RenderDevice::KeepLayers(const uint64_t* keys, size_t count) {
 
 void RenderDevice::DropLayers() {
     if (renderer_ && !layers_.empty()) SDL_SetRenderTarget(renderer_, nullptr);
+    outerTarget_ = nullptr;
     for (auto& [key, layer] : layers_)
         if (layer.texture) SDL_DestroyTexture(layer.texture);
     layers_.clear();

@@ -87,8 +87,10 @@ public:
     // Notes a frame of the key drawn straight; true when it was the same as
     // the one before (the part stands still: worth a layer).
     bool LayerStill(uint64_t key, uint64_t content);
-    // Draws go to the layer (the output's size) until EndLayer; false when
-    // it cannot be made (draws stay on the screen).
+    // Draws go to the layer (the output's size) until EndLayer, which gives
+    // them back to where they went before (the screen, or the layer a layer
+    // is drawn inside: one level deep); false when it cannot be made (draws
+    // stay where they were).
     bool BeginLayer(uint64_t key);
     void EndLayer(uint64_t key, uint64_t content);
     // Copies a rect of the layer onto the same rect of the screen, unblended.
@@ -130,6 +132,7 @@ private:
     const Layer* FindLayer(uint64_t key) const;
     bool software_ = false;
     bool layersFailed_ = false;
+    SDL_Texture* outerTarget_ = nullptr;  // what EndLayer draws into again
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;

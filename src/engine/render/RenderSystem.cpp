@@ -11,6 +11,30 @@
 namespace engine {
 
 namespace {
+RenderStats Added(const RenderStats& after, const RenderStats& before) {
+    RenderStats d;
+    d.cameras = after.cameras - before.cameras;
+    d.renderersDrawn = after.renderersDrawn - before.renderersDrawn;
+    d.renderersCulled = after.renderersCulled - before.renderersCulled;
+    d.drawCalls = after.drawCalls - before.drawCalls;
+    d.meshTransforms = after.meshTransforms - before.meshTransforms;
+    d.meshVerticesTransformed = after.meshVerticesTransformed - before.meshVerticesTransformed;
+    d.textLayouts = after.textLayouts - before.textLayouts;
+    return d;
+}
+
+RenderStats Sum(const RenderStats& a, const RenderStats& b) {
+    RenderStats s;
+    s.cameras = a.cameras + b.cameras;
+    s.renderersDrawn = a.renderersDrawn + b.renderersDrawn;
+    s.renderersCulled = a.renderersCulled + b.renderersCulled;
+    s.drawCalls = a.drawCalls + b.drawCalls;
+    s.meshTransforms = a.meshTransforms + b.meshTransforms;
+    s.meshVerticesTransformed = a.meshVerticesTransformed + b.meshVerticesTransformed;
+    s.textLayouts = a.textLayouts + b.textLayouts;
+    return s;
+}
+
 bool RendererBefore(const Renderer* a, const Renderer* b, uint64_t sa, uint64_t sb) {
     if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -150,7 +174,7 @@ void RenderSystem::DrawCamera(RenderDevice& device, Camera& cam, Rect px, bool w
     ctx.Flush();
 }
 
-bool RenderSystem::DrawCameraCached(RenderDevice& device, Camera& cam, Rect px, bool whole) {
+bool RenderSystem::DrawCameraCached(RenderDevice& device, Camera& cam, Rect px, bool whole, const CameraPrint* known) {
     // Only a camera that clears its viewport owns every pixel of it, so a
     // plain copy of its layer is what drawing it gives.
     if (!cam.cacheWhenStill || cam.clearFlags != ClearFlags::SolidColor || device.Fingerprinting() ||
@@ -159,21 +183,30 @@ bool RenderSystem::DrawCameraCached(RenderDevice& device, Camera& cam, Rect px, 
     const uint64_t key = cam.sequence_;
     layersUsed_.push_back(key);
     const RenderStats before = stats_;
-    device.BeginFingerprint();
-    DrawCamera(device, cam, px, whole);
-    uint64_t f = device.EndFingerprint();
-    if (f == 0) f = 1;  // 0 is an empty layer
+    uint64_t f = 0;
+    RenderStats added;
+    if (known) {
+        f = known->print;
+        added = known->stats;
+    } else {
+        device.BeginFingerprint();
+        DrawCamera(device, cam, px, whole);
+        f = device.EndFingerprint();
+        if (f == 0) f = 1;  // 0 is an empty layer
+        added = Added(stats_, before);
+        stats_ = before;
+    }
     const int x0 = static_cast<int>(std::lround(px.x)), y0 = static_cast<int>(std::lround(px.y));
     const int rect[4] = {x0, y0, static_cast<int>(std::lround(px.x + px.w)) - x0,
                          static_cast<int>(std::lround(px.y + px.h)) - y0};
     if (device.LayerContent(key) == f) {
         // The counts of the fingerprint run stand: those renderers are in the copy.
+        stats_ = Sum(before, added);
         stats_.drawCalls = before.drawCalls + 1;
         device.SetClip(nullptr);
         device.DrawLayer(key, rect);
         return true;
     }
-    stats_ = before;
     const bool still = device.LayerStill(key, f);
     // While it changes every frame (a fade, a pan) it is drawn straight: a
     // layer would cost a copy more and be thrown away.
@@ -186,28 +219,7 @@ bool RenderSystem::DrawCameraCached(RenderDevice& device, Camera& cam, Rect px, 
     return true;
 }
 
-void RenderSystem::Render(RenderDevice& device) {
-    stats_ = {};
-    screenSize_ = {static_cast<float>(device.Width()), static_cast<float>(device.Height())};
-    SortRenderers();
-    SortCameras();
-    const Rect full{0, 0, screenSize_.x, screenSize_.y};
-    const bool fingerprinting = device.Fingerprinting();
-    if (!fingerprinting) layersUsed_.clear();
-
-    // A copy: a renderer's Draw may not change the lists, but be safe.
-    std::vector<Camera*> cams = cameras_;
-    for (Camera* cam : cams) {
-        if (!cam->IsActiveAndEnabled()) continue;
-        Rect px = cam->PixelRect();
-        if (px.w <= 0 || px.h <= 0 || cam->orthographicSize <= 0) continue;
-        ++stats_.cameras;
-        const bool whole = px == full;
-        if (!DrawCameraCached(device, *cam, px, whole)) DrawCamera(device, *cam, px, whole);
-    }
-    if (!fingerprinting) device.KeepLayers(layersUsed_.data(), layersUsed_.size());
-    device.SetClip(nullptr);
-
+void RenderSystem::DrawOverlays(RenderDevice& device) {
     // Overlays may add or remove overlays while drawing: go by id and skip
     // the ones removed meanwhile.
     std::vector<int> ids;
@@ -219,6 +231,101 @@ void RenderSystem::Render(RenderDevice& device) {
         Overlay draw = it->draw;
         draw(device);
     }
+}
+
+void RenderSystem::DrawFrame(RenderDevice& device, const CameraPrint* prints) {
+    const Rect full{0, 0, screenSize_.x, screenSize_.y};
+    // A copy: a renderer's Draw may not change the lists, but be safe.
+    std::vector<Camera*> cams = cameras_;
+    size_t drawn = 0;
+    for (Camera* cam : cams) {
+        if (!cam->IsActiveAndEnabled()) continue;
+        Rect px = cam->PixelRect();
+        if (px.w <= 0 || px.h <= 0 || cam->orthographicSize <= 0) continue;
+        ++stats_.cameras;
+        const bool whole = px == full;
+        const CameraPrint* known = prints && drawn < prints_.size() ? &prints[drawn] : nullptr;
+        ++drawn;
+        if (!DrawCameraCached(device, *cam, px, whole, known)) DrawCamera(device, *cam, px, whole);
+    }
+    device.SetClip(nullptr);
+    DrawOverlays(device);
+}
+
+uint64_t RenderSystem::FramePrint(RenderDevice& device) {
+    const Rect full{0, 0, screenSize_.x, screenSize_.y};
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto fold = [&h](uint64_t v) {
+        h = (h ^ v) * 0x100000001b3ull;
+        h ^= h >> 29;
+    };
+    prints_.clear();
+    for (Camera* cam : std::vector<Camera*>(cameras_)) {
+        if (!cam->IsActiveAndEnabled()) continue;
+        Rect px = cam->PixelRect();
+        if (px.w <= 0 || px.h <= 0 || cam->orthographicSize <= 0) continue;
+        const bool whole = px == full;
+        // The layer starts from what the first camera clears to; without
+        // that it would hold an older screen's pixels.
+        if (prints_.empty() && (!whole || cam->clearFlags != ClearFlags::SolidColor)) return 0;
+        ++stats_.cameras;
+        const RenderStats before = stats_;
+        device.BeginFingerprint();
+        DrawCamera(device, *cam, px, whole);
+        uint64_t f = device.EndFingerprint();
+        if (f == 0) f = 1;
+        prints_.push_back({f, Added(stats_, before)});
+        fold(cam->sequence_);
+        fold(f);
+    }
+    if (prints_.empty()) return 0;
+    device.BeginFingerprint();
+    device.SetClip(nullptr);
+    DrawOverlays(device);
+    fold(device.EndFingerprint());
+    return h ? h : 1;
+}
+
+void RenderSystem::Render(RenderDevice& device) {
+    stats_ = {};
+    screenSize_ = {static_cast<float>(device.Width()), static_cast<float>(device.Height())};
+    SortRenderers();
+    SortCameras();
+    const bool fingerprinting = device.Fingerprinting();
+    if (fingerprinting || !cacheStillFrames || !device.CanUseLayers()) {
+        if (!fingerprinting) layersUsed_.clear();
+        DrawFrame(device, nullptr);
+        if (!fingerprinting) device.KeepLayers(layersUsed_.data(), layersUsed_.size());
+        device.SetClip(nullptr);
+        return;
+    }
+    layersUsed_.clear();
+    const uint64_t f = FramePrint(device);
+    const int screen[4] = {0, 0, device.Width(), device.Height()};
+    if (f != 0 && device.LayerContent(kFrameLayer) == f) {
+        // The counts of the fingerprint run stand; every layer stays as it was.
+        stats_.drawCalls = 1;
+        device.SetClip(nullptr);
+        device.DrawLayer(kFrameLayer, screen);
+        return;
+    }
+    stats_ = {};
+    bool framed = false;
+    if (f != 0) {
+        layersUsed_.push_back(kFrameLayer);
+        // A frame unlike the one before (an animation, a drag) is drawn
+        // straight: its layer would be thrown away at the next frame.
+        framed = device.LayerStill(kFrameLayer, f) && device.BeginLayer(kFrameLayer);
+    }
+    DrawFrame(device, f != 0 ? prints_.data() : nullptr);
+    if (framed) {
+        device.EndLayer(kFrameLayer, f);
+        device.SetClip(nullptr);
+        device.DrawLayer(kFrameLayer, screen);
+        ++stats_.drawCalls;
+    }
+    device.KeepLayers(layersUsed_.data(), layersUsed_.size());
+    device.SetClip(nullptr);
 }
 
 }  // namespace engine

@@ -42,6 +42,13 @@ public:
 
     const RenderStats& Stats() const { return stats_; }
 
+    // Keeps the whole frame (cameras and overlays) in a layer while its
+    // draw calls fingerprint the same frame after frame, as cacheWhenStill
+    // does for a camera: a still screen is one copy, its interface included.
+    // Only when the first camera clears the whole screen (it owns every
+    // pixel the layer starts from). The game turns it on.
+    bool cacheStillFrames = false;
+
     // Enabled cameras and renderers (cameras in render order).
     const std::vector<Camera*>& Cameras();
     size_t RendererCount() const { return rendererCount_; }
@@ -57,8 +64,18 @@ private:
     void SortRenderers();
     void SortCameras();
     void DrawCamera(RenderDevice& device, Camera& cam, Rect px, bool whole);
-    // Draws a cacheWhenStill camera through its layer; false when it must be drawn straight.
-    bool DrawCameraCached(RenderDevice& device, Camera& cam, Rect px, bool whole);
+    // Draws a cacheWhenStill camera through its layer; false when it must be
+    // drawn straight. A print already taken (with the stats its run added) saves the fingerprint run.
+    struct CameraPrint {
+        uint64_t print = 0;
+        RenderStats stats;
+    };
+    bool DrawCameraCached(RenderDevice& device, Camera& cam, Rect px, bool whole, const CameraPrint* known);
+    // The cameras then the overlays; prints: each active camera's, in order, or nullptr.
+    void DrawFrame(RenderDevice& device, const CameraPrint* prints);
+    void DrawOverlays(RenderDevice& device);
+    // The fingerprint of the whole frame (0: not worth a layer), each camera's into prints_.
+    uint64_t FramePrint(RenderDevice& device);
 
     std::vector<Camera*> cameras_;
     bool camerasSorted_ = true;
@@ -77,6 +94,8 @@ private:
     RenderStats stats_;
     QuadBatch batch_;
     std::vector<uint64_t> layersUsed_;  // layer keys (camera sequences) of this render
+    std::vector<CameraPrint> prints_;
+    static constexpr uint64_t kFrameLayer = ~0ull;  // camera sequences count up from 1
 };
 
 }  // namespace engine
