@@ -245,6 +245,8 @@ BENCHMARK(BM_zoom_numbers_on_10k_ms)->Unit(benchmark::kMillisecond)->UseManualTi
 void FrameBoard(benchmark::State& state, const Picture& picture) {
     GameScene s;
     s.Open(picture);
+    // The still screen: the interface settles in the first dozen frames after the open.
+    s.Frames(30);
     for (auto _ : state) s.app.Frame();
     // What the timed frames drew.
     if (const char* shot = std::getenv("PR_BENCH_BOARD_SHOT")) s.app.SaveScreenshotNow(shot, nullptr);

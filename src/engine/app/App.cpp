@@ -416,9 +416,7 @@ void App::RenderFrame() {
     // drawn or presented again: idle screens cost their updates only.
     lastFrameSkipped_ = false;
     if (!options_.headless && screenshots_.empty()) {
-        device_->BeginFingerprint();
-        render.Render(*device_);
-        const uint64_t f = device_->EndFingerprint();
+        const uint64_t f = render.Fingerprint(*device_);
         if (f == lastFingerprint_ && !redraw_) {
             lastFrameSkipped_ = true;
             return;

@@ -20,12 +20,14 @@ void GridRenderer::EnsureRingSize() {
     cols_ = w;
     rows_ = h;
     ringed_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    ++ringsVersion_;
 }
 
 void GridRenderer::SetRinged(int x, int y, bool on) {
     EnsureRingSize();
     if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return;
     ringed_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)] = on ? 1 : 0;
+    ++ringsVersion_;
 }
 
 bool GridRenderer::Ringed(int x, int y) const {
@@ -36,6 +38,7 @@ bool GridRenderer::Ringed(int x, int y) const {
 void GridRenderer::ClearRings() {
     EnsureRingSize();
     std::fill(ringed_.begin(), ringed_.end(), 0);
+    ++ringsVersion_;
 }
 
 Rect GridRenderer::WorldBounds() {
@@ -133,13 +136,24 @@ void GridRenderer::Draw(DrawContext& ctx) {
 
 void GridRenderer::DrawRings(DrawContext& ctx, const Axis& ax, const Axis& ay, double stepX, double stepY, double x0,
                              double y0, int rows) {
-    rects_.clear();
     const int lx = ax.Edge(ax.first), hx = ax.Edge(ax.last), ly = ay.Edge(ay.first), hy = ay.Edge(ay.last);
     const Rect clip = ctx.camera.PixelRect();
-    const int cx0 = std::max(lx, static_cast<int>(std::lround(clip.x)));
-    const int cx1 = std::min(hx, static_cast<int>(std::lround(clip.x + clip.w)));
-    const int cy0 = std::max(ly, static_cast<int>(std::lround(clip.y)));
-    const int cy1 = std::min(hy, static_cast<int>(std::lround(clip.y + clip.h)));
+    const int clipX0 = static_cast<int>(std::lround(clip.x)), clipX1 = static_cast<int>(std::lround(clip.x + clip.w));
+    const int clipY0 = static_cast<int>(std::lround(clip.y)), clipY1 = static_cast<int>(std::lround(clip.y + clip.h));
+    // The edges follow from these, the grid's size (in the version) and the clip.
+    const RingsFrom from{ringsVersion_, x0, y0, stepX, stepY, ringWidth, {clipX0, clipX1, clipY0, clipY1},
+                         {ax.first, ax.last, ay.first, ay.last}};
+    if (from == ringsFrom_) {
+        ctx.device.FillRects(rects_.data(), static_cast<int>(rects_.size() / 4), ringColor);
+        ++ctx.stats.drawCalls;
+        return;
+    }
+    ringsFrom_ = from;
+    rects_.clear();
+    const int cx0 = std::max(lx, clipX0);
+    const int cx1 = std::min(hx, clipX1);
+    const int cy0 = std::max(ly, clipY0);
+    const int cy1 = std::min(hy, clipY1);
     auto add = [&](int a0, int a1, int b0, int b1, bool vertical) {
         int x_0 = vertical ? a0 : b0, x_1 = vertical ? a1 : b1, y_0 = vertical ? b0 : a0, y_1 = vertical ? b1 : a1;
         x_0 = std::max(x_0, cx0);

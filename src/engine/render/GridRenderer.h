@@ -65,8 +65,20 @@ private:
                    int rows);
     int cols_ = 0, rows_ = 0;
     std::vector<uint8_t> ringed_;  // row-major, row 0 at the bottom
+    uint64_t ringsVersion_ = 1;    // counts changes of ringed_
     Axis ax_, ay_;
     std::vector<int> rects_;  // x, y, w, h per rect, reused between frames
+    // What rects_ were worked out from: a still board (and its fingerprint
+    // run each frame) does not walk every cell edge again.
+    struct RingsFrom {
+        uint64_t version = 0;
+        double x0 = 0, y0 = 0, stepX = 0, stepY = 0;
+        float ringWidth = 0;
+        int clip[4] = {0, 0, 0, 0};
+        int axis[4] = {0, 0, 0, 0};
+        bool operator==(const RingsFrom&) const = default;
+    };
+    RingsFrom ringsFrom_;
 };
 
 }  // namespace engine

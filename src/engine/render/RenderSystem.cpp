@@ -286,11 +286,34 @@ uint64_t RenderSystem::FramePrint(RenderDevice& device) {
     return h ? h : 1;
 }
 
+uint64_t RenderSystem::Fingerprint(RenderDevice& device) {
+    reusePrint_ = 0;
+    if (cacheStillFrames && !device.Fingerprinting() && device.CanUseLayers()) {
+        stats_ = {};
+        screenSize_ = {static_cast<float>(device.Width()), static_cast<float>(device.Height())};
+        SortRenderers();
+        SortCameras();
+        if (const uint64_t f = FramePrint(device)) {
+            reusePrint_ = f;
+            reuseFrame_ = Time::frameCount;
+            return f;
+        }
+    }
+    device.BeginFingerprint();
+    Render(device);
+    return device.EndFingerprint();
+}
+
 void RenderSystem::Render(RenderDevice& device) {
-    stats_ = {};
-    screenSize_ = {static_cast<float>(device.Width()), static_cast<float>(device.Height())};
-    SortRenderers();
-    SortCameras();
+    const bool reuse = reusePrint_ != 0 && reuseFrame_ == Time::frameCount && !device.Fingerprinting();
+    const uint64_t reused = reuse ? reusePrint_ : 0;
+    reusePrint_ = 0;
+    if (!reuse) {
+        stats_ = {};
+        screenSize_ = {static_cast<float>(device.Width()), static_cast<float>(device.Height())};
+        SortRenderers();
+        SortCameras();
+    }
     const bool fingerprinting = device.Fingerprinting();
     if (fingerprinting || !cacheStillFrames || !device.CanUseLayers()) {
         if (!fingerprinting) layersUsed_.clear();
@@ -300,7 +323,7 @@ void RenderSystem::Render(RenderDevice& device) {
         return;
     }
     layersUsed_.clear();
-    const uint64_t f = FramePrint(device);
+    const uint64_t f = reuse ? reused : FramePrint(device);
     const int screen[4] = {0, 0, device.Width(), device.Height()};
     if (f != 0 && device.LayerContent(kFrameLayer) == f) {
         // The counts of the fingerprint run stand; every layer stays as it was.

@@ -29,6 +29,9 @@ public:
     static RenderSystem* Current();
 
     void Render(RenderDevice& device);
+    // The fingerprint of the frame Render would draw now (equal values: the
+    // same pixels); a Render in the same frame right after reuses the work.
+    uint64_t Fingerprint(RenderDevice& device);
 
     using Overlay = std::function<void(RenderDevice&)>;
     // Returns an id for RemoveOverlay.
@@ -95,6 +98,8 @@ private:
     QuadBatch batch_;
     std::vector<uint64_t> layersUsed_;  // layer keys (camera sequences) of this render
     std::vector<CameraPrint> prints_;
+    uint64_t reusePrint_ = 0;  // a FramePrint that Fingerprint took, for the Render of its frame
+    int64_t reuseFrame_ = -1;
     static constexpr uint64_t kFrameLayer = ~0ull;  // camera sequences count up from 1
 };
 
