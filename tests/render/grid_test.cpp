@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "RenderFixture.h"
 #include "engine/render/GridRenderer.h"
@@ -131,4 +132,51 @@ TEST_F(GridRendererTest, RingsDrawInsideRingedCellsOnlyAndTheViewportClipsExactl
     // Left of the viewport nothing of the grid is drawn.
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < static_cast<int>(px.x); ++x) ASSERT_EQ(img.GetPixel(x, y), Color32({0, 0, 0, 0})) << x << "," << y;
+}
+
+// The rings are kept from frame to frame: a ring taken off or put on, a pan
+// and a zoom must each show in the next frame as a fresh grid draws them.
+TEST_F(GridRendererTest, KeptRingsFollowEveryChange) {
+    GridRenderer* grid = MakeGrid(4, 2);
+    grid->ringColor = {255, 255, 255, 255};
+    grid->ringWidth = 0.1f;
+    for (int x = 0; x < 4; ++x) grid->SetRinged(x, 0, true);
+    auto* cam = MakeCamera({2, 1, -10}, 1.25f, {0, 0, 0, 1});
+    // The same grid drawn once, in a world of its own.
+    auto fresh = [&] {
+        engine::World other;
+        other.MakeCurrent();
+        auto* go = engine::GameObject::Create("Grid");
+        auto* g = go->AddComponent<GridRenderer>();
+        g->cells = grid->cells;
+        g->cellSize = grid->cellSize;
+        g->ringColor = grid->ringColor;
+        g->ringWidth = grid->ringWidth;
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 2; ++y) g->SetRinged(x, y, grid->Ringed(x, y));
+        auto* c = MakeCamera(cam->transform().LocalPosition(), cam->orthographicSize, cam->backgroundColor);
+        (void)c;
+        auto device2 = engine::RenderDevice::CreateHeadless(200, 100);
+        other.System<engine::RenderSystem>().Render(*device2);
+        engine::Image img = device2->ReadPixels();
+        world.MakeCurrent();
+        return img;
+    };
+    ASSERT_TRUE(Frame() == fresh());
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"ring off", [&] { grid->SetRinged(1, 0, false); }},
+        {"ring on", [&] { grid->SetRinged(2, 1, true); }},
+        {"pan", [&] { cam->transform().SetLocalPosition({2.3f, 0.8f, -10}); }},
+        {"zoom", [&] { cam->orthographicSize = 0.9f; }},
+        {"rings cleared", [&] { grid->ClearRings(); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        ASSERT_TRUE(Frame() == fresh()) << c.what;
+        ASSERT_TRUE(Frame() == fresh()) << c.what << ", still";
+    }
 }
