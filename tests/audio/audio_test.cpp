@@ -265,6 +265,28 @@ TEST_F(AudioTest, PauseFreezesTheSilentClock) {
     EXPECT_FALSE(s->IsPlaying());
 }
 
+TEST_F(AudioTest, ASourcePausedAloneHoldsItsPlaceWhileTheClockRuns) {
+    auto song = AudioClip::Load(Write("song.wav", Wav(8000, 1, 1.0f)));
+    AudioSource* s = Source();
+    s->clip = song;
+    s->Play();
+    Frames(2);  // 0.5 s in
+    s->Pause();
+    Frames(8);  // 2 s while held
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_NEAR(s->PlaybackTime(), 0.5f, 1e-4f);
+    // The whole app paused and resumed meanwhile: still held.
+    Audio::SetPaused(true);
+    Audio::SetPaused(false);
+    Frames(1);
+    EXPECT_NEAR(s->PlaybackTime(), 0.5f, 1e-4f);
+    s->UnPause();
+    Frames(1);
+    EXPECT_NEAR(s->PlaybackTime(), 0.75f, 1e-4f);
+    Frames(1);
+    EXPECT_FALSE(s->IsPlaying());  // the rest of the second, then the end
+}
+
 TEST_F(AudioTest, RealMixerPathOnTheDummyDevice) {
     Audio::Shutdown();
     const char* old = std::getenv("SDL_AUDIODRIVER");

@@ -112,6 +112,38 @@ TEST_F(InputTest, SdlEventsMapToKeysButtonsWheelAndPixels) {
     EXPECT_TRUE(Input::GetKey(Key::Escape));
 }
 
+TEST_F(InputTest, AnOverlayHoldsTheFramesInputFromEveryoneAfterTheUi) {
+    Input::SetHeldByOverlay(true);
+    Input::BeginFrame();
+    Input::InjectMouseMove({100, 200});
+    Input::InjectMouseButton(0, true);
+    Input::InjectKey(Key::Escape, true);
+    Input::InjectWheel(2);
+    Input::InjectTouch(1, TouchPhase::Began, {50, 60});
+    // The UI's turn: everything is there.
+    EXPECT_TRUE(Input::Pointer().pressed);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+    Input::EndUiTurn();
+    // Everyone after it sees nothing; the overlay still reads its keys.
+    EXPECT_FALSE(Input::Pointer().present);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+    EXPECT_FALSE(Input::GetKey(Key::Escape));
+    EXPECT_FALSE(Input::AnyKeyDown());
+    EXPECT_EQ(Input::MouseWheel(), 0);
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(Input::Touches().empty());
+    EXPECT_TRUE(Input::GetKeyDownUnheld(Key::Escape));
+
+    // Let go: from the next frame the held controls read again.
+    Input::SetHeldByOverlay(false);
+    Input::BeginFrame();
+    Input::EndUiTurn();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetKey(Key::Escape));
+    EXPECT_EQ(Input::TouchCount(), 1);
+}
+
 TEST_F(InputTest, KeyNamesRoundTrip) {
     for (int i = 1; i < static_cast<int>(Key::Count); ++i) {
         Key k = static_cast<Key>(i);

@@ -469,7 +469,7 @@ bool App::Frame() {
     hooks::TickTweens(world_);
     world_.RunLateUpdate();
 
-    if (Input::GetKeyDown(Key::F3)) {
+    if (Input::GetKeyDownUnheld(Key::F3)) {
         // The frame-time overlay, drawn above everything.
         RenderSystem& render = world_.System<RenderSystem>();
         if (graphOverlay_) {

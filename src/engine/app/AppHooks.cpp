@@ -83,6 +83,7 @@ void DispatchPointer(App& app) {
         Input::SetScreenSize(size);
     }
     EventSystem::Of(w).ProcessInput();
+    Input::EndUiTurn();
     w.System<PointerColliderSystem>().Tick(nullptr, Input::Pointer());
 }
 

@@ -24,10 +24,12 @@ float AudioSource::Effective(const Voice& v) const {
     return std::clamp(volume, 0.0f, 1.0f) * v.scale * Audio::MasterVolume();
 }
 
+double AudioSource::Now() const { return paused_ ? pausedAt_ : Audio::Clock(); }
+
 bool AudioSource::VoicePlaying(const Voice& v) const {
     if (v.channel == -1) {  // silent bookkeeping
         if (v.loop) return v.clip->Length() > 0;
-        return Audio::Clock() - v.start < v.clip->Length();
+        return Now() - v.start < v.clip->Length();
     }
     if (audio_detail::Owner(v.channel) != v.playId) return false;
     return v.channel == kMusicChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
@@ -35,7 +37,7 @@ bool AudioSource::VoicePlaying(const Voice& v) const {
 
 void AudioSource::StartVoice(Voice v) {
     v.playId = audio_detail::NextPlayId();
-    v.start = Audio::Clock();
+    v.start = Now();
     if (audio_detail::DeviceOpen()) {
         int volume128 = static_cast<int>(std::lround(Effective(v) * MIX_MAX_VOLUME));
         if (v.clip->Streamed()) {
@@ -59,8 +61,36 @@ void AudioSource::StartVoice(Voice v) {
             v.channel = ch;
         }
         audio_detail::SetOwner(v.channel, v.playId);
+        if (paused_) PauseChannel(v, true);
     }
     voices_.push_back(std::move(v));
+}
+
+void AudioSource::PauseChannel(const Voice& v, bool pause) const {
+    if (v.channel == -1 || audio_detail::Owner(v.channel) != v.playId) return;
+    if (v.channel == kMusicChannel)
+        pause ? Mix_PauseMusic() : Mix_ResumeMusic();
+    else
+        pause ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+}
+
+void AudioSource::Pause() {
+    if (paused_) return;
+    pausedAt_ = Audio::Clock();
+    paused_ = true;
+    if (audio_detail::DeviceOpen())
+        for (auto& v : voices_) PauseChannel(v, true);
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    const double held = Audio::Clock() - pausedAt_;
+    paused_ = false;
+    for (auto& v : voices_) {
+        v.start += held;
+        // The whole app's pause keeps its own hold on the mixer.
+        if (audio_detail::DeviceOpen() && !Audio::Paused()) PauseChannel(v, false);
+    }
 }
 
 void AudioSource::StopVoice(Voice& v) {
@@ -114,7 +144,7 @@ const AudioClip* AudioSource::PlayingClip() const {
 float AudioSource::PlaybackTime() const {
     for (auto& v : voices_) {
         if (!v.main || !VoicePlaying(v)) continue;
-        double t = Audio::Clock() - v.start;
+        double t = Now() - v.start;
         double len = v.clip->Length();
         return static_cast<float>(len > 0 ? std::fmod(t, len) : 0);
     }
@@ -131,6 +161,8 @@ void AudioSource::Update() {
     std::erase_if(voices_, [this](const Voice& v) { return !VoicePlaying(v); });
     if (!audio_detail::DeviceOpen()) return;
     for (auto& v : voices_) {
+        // The app's resume resumes every channel: keep ours held.
+        if (paused_) PauseChannel(v, true);
         int volume128 = static_cast<int>(std::lround(Effective(v) * MIX_MAX_VOLUME));
         if (v.channel == kMusicChannel)
             Mix_VolumeMusic(volume128);

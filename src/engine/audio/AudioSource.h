@@ -2,6 +2,7 @@
 // it), PlayOneShot() layers extra sounds that share the source's volume and
 // mute; Stop() stops them all. Volume and mute changes apply to sounds
 // already playing (from the next Update). Disabling the source stops it.
+// Pause holds its sounds where they are; a paused sound still counts as playing.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,11 @@ public:
     void Play();
     void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
     void Stop();
+    // Holds every sound of this source where it is (and sounds started
+    // meanwhile at their start) until UnPause.
+    void Pause();
+    void UnPause();
+    bool IsPaused() const { return paused_; }
     // Anything playing on this source (Play or one-shots).
     bool IsPlaying() const;
     // The clip started by Play() while it still plays; nullptr otherwise.
@@ -51,7 +57,11 @@ private:
     void StartVoice(Voice v);
     void StopVoice(Voice& v);
     float Effective(const Voice& v) const;
+    void PauseChannel(const Voice& v, bool pause) const;
+    double Now() const;
     std::vector<Voice> voices_;
+    bool paused_ = false;
+    double pausedAt_ = 0;  // the audio clock when paused
 };
 
 }  // namespace engine

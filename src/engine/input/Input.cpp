@@ -65,6 +65,8 @@ struct State {
     Vec2 windowScale{1, 1};
     Vec2 screen{720, 1280};
     std::vector<std::pair<SDL_FingerID, int>> sdlFingers;
+    bool held = false;    // an overlay holds the game's input
+    bool masked = false;  // held, and the UI has had this frame's input
 };
 
 State& S() {
@@ -236,32 +238,38 @@ std::string_view KeyName(Key key) {
 }
 
 Vec2 Input::MousePosition() { return S().mouse; }
-bool Input::MousePresent() { return S().mousePresent; }
-bool Input::GetMouseButton(int b) { auto* c = ButtonControl(b); return c && c->held; }
-bool Input::GetMouseButtonDown(int b) { auto* c = ButtonControl(b); return c && c->down; }
-bool Input::GetMouseButtonUp(int b) { auto* c = ButtonControl(b); return c && c->up; }
-float Input::MouseWheel() { return S().wheel; }
+bool Input::MousePresent() { return S().mousePresent && !S().masked; }
+bool Input::GetMouseButton(int b) { auto* c = ButtonControl(b); return c && c->held && !S().masked; }
+bool Input::GetMouseButtonDown(int b) { auto* c = ButtonControl(b); return c && c->down && !S().masked; }
+bool Input::GetMouseButtonUp(int b) { auto* c = ButtonControl(b); return c && c->up && !S().masked; }
+float Input::MouseWheel() { return S().masked ? 0 : S().wheel; }
 
-bool Input::GetKey(Key k) { auto* c = KeyControl(k); return c && c->held; }
-bool Input::GetKeyDown(Key k) { auto* c = KeyControl(k); return c && c->down; }
-bool Input::GetKeyUp(Key k) { auto* c = KeyControl(k); return c && c->up; }
+bool Input::GetKey(Key k) { auto* c = KeyControl(k); return c && c->held && !S().masked; }
+bool Input::GetKeyDown(Key k) { return !S().masked && GetKeyDownUnheld(k); }
+bool Input::GetKeyDownUnheld(Key k) { auto* c = KeyControl(k); return c && c->down; }
+bool Input::GetKeyUp(Key k) { auto* c = KeyControl(k); return c && c->up && !S().masked; }
 bool Input::AnyKeyDown() {
+    if (S().masked) return false;
     for (auto& k : S().keys)
         if (k.down) return true;
     return false;
 }
 
-int Input::TouchCount() { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() { return S().masked ? 0 : static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int i) {
-    auto& t = S().touches;
+    auto& t = Touches();
     if (i < 0 || i >= static_cast<int>(t.size())) return {};
     return t[i];
 }
-const std::vector<Touch>& Input::Touches() { return S().touches; }
+const std::vector<Touch>& Input::Touches() {
+    static const std::vector<Touch> none;
+    return S().masked ? none : S().touches;
+}
 
 PointerState Input::Pointer() {
     State& s = S();
     PointerState p;
+    if (s.masked) return p;
     if (s.primaryTouch >= 0) {
         if (const Touch* t = FindTouch(s.primaryTouch)) {
             p.present = true;
@@ -286,8 +294,13 @@ PointerState Input::Pointer() {
 bool Input::IsMobilePlatform() { return S().mobile; }
 void Input::SetMobilePlatform(bool mobile) { S().mobile = mobile; }
 
+void Input::SetHeldByOverlay(bool held) { S().held = held; }
+bool Input::HeldByOverlay() { return S().held; }
+void Input::EndUiTurn() { S().masked = S().held; }
+
 void Input::BeginFrame() {
     State& s = S();
+    s.masked = false;
     for (auto& b : s.buttons) b.NewFrame();
     for (auto& k : s.keys) k.NewFrame();
     s.wheel = 0;

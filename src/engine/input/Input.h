@@ -86,6 +86,9 @@ public:
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
     static bool AnyKeyDown();
+    // The key went down this frame, even while an overlay holds the input
+    // (the overlay's own keys, and the app's such as F3).
+    static bool GetKeyDownUnheld(Key key);
 
     static int TouchCount();
     // i in [0, TouchCount()), in the order the fingers went down.
@@ -112,6 +115,15 @@ public:
     static void InjectWheel(float amount);
     static void InjectKey(Key key, bool down);
     static void InjectTouch(int fingerId, TouchPhase phase, Vec2 screenPixels);
+
+    // A modal overlay (an advert) holds the game's input: once the UI has
+    // had a frame's input (EndUiTurn, called by the app), every reader above
+    // sees nothing that frame (no keys, wheel, buttons or touches, the
+    // pointer absent) until the overlay lets go. The overlay's own buttons
+    // still work, as the UI goes first.
+    static void SetHeldByOverlay(bool held);
+    static bool HeldByOverlay();
+    static void EndUiTurn();
 
     // Back to the start-up state (nothing held, no touches, desktop, scale 1).
     static void Reset();
