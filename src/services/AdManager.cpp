@@ -57,6 +57,16 @@ void AdManager::Update() {
     }
 }
 
+SimulatedAd* AdManager::AdvertOnScreen() {
+    for (SimulatedAd* ad : {&interstitial, &reward})
+        if (ad->IsOnScreen()) return ad;
+    return nullptr;
+}
+
+void AdManager::CloseAdvert() {
+    if (SimulatedAd* ad = AdvertOnScreen()) ad->Close();
+}
+
 bool AdManager::CanShowInterstitial() {
     if (!interstitial.IsReady()) interstitial.Load();
     return interstitial.IsReady() && canShowInterstitial;

@@ -44,6 +44,11 @@ public:
     void AfterAwake() override;
     void Update() override;
 
+    // The interstitial or rewarded advert on screen (shown, not closed), or none.
+    SimulatedAd* AdvertOnScreen();
+    // The player closes the advert on screen (once its countdown is over).
+    void CloseAdvert();
+
     bool CanShowInterstitial();
     bool CanShowReward() const { return reward.IsReady(); }
     void ShowInterstitial();

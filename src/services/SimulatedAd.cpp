@@ -73,6 +73,7 @@ void SimulatedAd::Tick(float deltaTime) {
         }
     }
     if (stage_ == Stage::None) return;
+    if (CanClose() && closeAfter_ < 0) return;  // waits for the player's Close
     stageLeft_ -= deltaTime;
     if (stageLeft_ > 0) return;
     if (stage_ == Stage::Presenting) {
@@ -81,14 +82,26 @@ void SimulatedAd::Tick(float deltaTime) {
             OnFailedToShow.Invoke("the advert could not be shown");
         } else {
             stage_ = Stage::Showing;
-            stageLeft_ = Setting("duration", 1);
+            countdownDone_ = false;
+            stageLeft_ = Setting("duration", format_ == AdFormat::Rewarded ? 15 : 5);
             OnShown.Invoke();
             OnImpression.Invoke(MakeImpression());
         }
+    } else if (!countdownDone_) {
+        countdownDone_ = true;
+        closeAfter_ = Setting("close_after", -1);
+        stageLeft_ = closeAfter_;
+        if (closeAfter_ >= 0 && stageLeft_ <= 0) Close();  // on the countdown's last tick
     } else {
-        stage_ = Stage::None;
-        OnClosed.Invoke();
+        Close();
     }
+}
+
+void SimulatedAd::Close() {
+    if (!CanClose()) return;
+    stage_ = Stage::None;
+    countdownDone_ = false;
+    OnClosed.Invoke();
 }
 
 void SimulatedMediation::Initialize() {

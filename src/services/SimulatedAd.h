@@ -1,6 +1,6 @@
 // A stand-in for one advert placement of an ad SDK: load requests, a ready
-// test, presenting, and the events the game listens to. Nothing is shown;
-// what happens is read from settings (engine::Settings, or the environment
+// test, presenting, and the events the game listens to. The game draws what
+// is shown (AdvertCard: our own house advert); what happens is read from settings (engine::Settings, or the environment
 // as PIXELROOMS_<KEY>) at the moment each step runs, so a run or a test can
 // force every outcome. With the prefix "ads_reward":
 //   ads_reward_ready         1 (default): loads fill. 0: every load fails
@@ -8,7 +8,11 @@
 //   ads_reward_load_latency  seconds a load takes (default 0)
 //   ads_reward_latency       seconds from present to shown or failed (0.3)
 //   ads_reward_fail          1: presenting fails to show (default 0)
-//   ads_reward_duration      seconds from shown to closed (default 1)
+//   ads_reward_duration      seconds the advert counts down once shown before
+//                            it may be closed (default 15; interstitials 5)
+//   ads_reward_close_after   seconds after the countdown when the advert
+//                            closes itself as if its close button was
+//                            pressed (default: never, it waits for Close)
 //   ads_reward_revenue       US dollars one impression earns (default 0.002)
 //   ads_reward_network       the ad network named in impressions ("Simulator")
 //   ads_reward_unit_id       the ad unit identifier ("sim_rewarded")
@@ -16,6 +20,7 @@
 // An interstitial or rewarded advert makes its impression when shown; a
 // banner when it is loaded and visible, once each time it becomes visible.
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -55,7 +60,16 @@ public:
     AdImpression MakeImpression() const;
 
     bool IsLoading() const { return loading_; }
+    // Presented and not closed yet (the latency before shown included).
     bool IsShowing() const { return stage_ != Stage::None; }
+    // On screen: shown and not closed.
+    bool IsOnScreen() const { return stage_ == Stage::Showing; }
+    // Seconds of the countdown left while on screen (0 once it ended).
+    double CountdownLeft() const { return IsOnScreen() && !countdownDone_ ? std::max(0.0, stageLeft_) : 0; }
+    // On screen with the countdown over: the close button is offered.
+    bool CanClose() const { return IsOnScreen() && countdownDone_; }
+    // The player closes the advert (only once the countdown is over).
+    void Close();
     int presentCount = 0;  // adverts presented so far
 
 private:
@@ -71,6 +85,8 @@ private:
     double loadLeft_ = 0;
     Stage stage_ = Stage::None;
     double stageLeft_ = 0;
+    bool countdownDone_ = false;
+    double closeAfter_ = -1;  // read when the countdown ends
 };
 
 // The stand-in of the mediation SDK's manager: an initialise request and

@@ -16,6 +16,7 @@
 #include "catalogue/LibraryItem.h"
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -27,11 +28,13 @@
 #include "game/RevealStage.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
+#include "support/QuickAdverts.h"
 
 class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameState::Reset();
+        UseQuickAdverts();
         char tmpl[] = "/tmp/game_scene_XXXXXX";
         dataDir = mkdtemp(tmpl);
         {
@@ -60,6 +63,11 @@ protected:
         }
     }
     bool seenTutorial = true;
+
+    // Adverts of a second that close themselves (tests of the advert card set their own).
+    static void UseQuickAdverts() {
+        for (const auto& [key, value] : QuickAdvertSettings()) engine::Settings::Set(key, value);
+    }
 
     // A fresh app on the same data folder (a restart of the game).
     // The game on dataDir, at the default screen or at width x height pixels.

@@ -32,7 +32,8 @@ protected:
         fs::create_directories(runDir);
     }
     // One start of the binary on runDir with these settings and this script.
-    Outcome RunGame(const std::map<std::string, std::string>& settings, const std::string& script = "wait 0.5\nquit\n") {
+    Outcome RunGame(const std::map<std::string, std::string>& settings, const std::string& script = "wait 0.5\nquit\n",
+                    bool quickAdverts = true) {
         const std::string settingsPath = dataDir + "/settings.txt";
         {
             std::ofstream out(settingsPath);
@@ -41,7 +42,7 @@ protected:
         std::ofstream(dataDir + "/run.script") << script;
         Outcome o;
         o.run = RunGameBinary("--headless --data-dir " + runDir + " --settings " + settingsPath + " --script " +
-                              dataDir + "/run.script");
+                              dataDir + "/run.script", quickAdverts);
         engine::PrefStore prefs;
         if (prefs.Open(runDir + "/prefs.sqlite")) {
             o.bombs = prefs.GetInt("Bomb", -1);
@@ -153,8 +154,11 @@ TEST_F(BinaryRuns, AJourneySendsTheCatalogueEventsInOrderAndNoSecretAnywhere) {
       << "click canvasRewardWindow/RewardWindow/substrate/Panel/Row_2/goldButton\nframes 2\n"
       << "click canvasMain/Boosters/bombButton\nframes 2\n"  // puts the bomb away again
       << taps.str() << "wait 0.6\nscreenshot " << out << "/03_complete.png\n"
-      << "click canvasMain/completeDialog/Buttons/buttonWinRewardLevel\nwait 2\n"
-      << "click canvasHome/mapButton\nwait 3\nscreenshot " << out << "/04_map.png\nquit\n";
+      // The doubled gold's advert fills the window; its close button comes after the countdown.
+      << "click canvasMain/completeDialog/Buttons/buttonWinRewardLevel\nwait 0.5\nscreenshot " << out
+      << "/04_advert.png\nwait 2\nscreenshot " << out << "/05_advert_close.png\n"
+      << "click canvasAdvert/Card/closeButton\nwait 1.5\n"
+      << "click canvasHome/mapButton\nwait 3\nscreenshot " << out << "/06_map.png\nquit\n";
     {
         engine::PrefStore seed;
         ASSERT_TRUE(seed.Open(runDir + "/prefs.sqlite"));
@@ -166,7 +170,13 @@ TEST_F(BinaryRuns, AJourneySendsTheCatalogueEventsInOrderAndNoSecretAnywhere) {
         seed.Save();
     }
     std::ofstream(out + "/journey.script") << s.str();
-    Outcome o = RunGame({{"adjust_app_token", kAdjustToken}, {"tenjin_key", kTenjinKey}}, s.str());
+    // A player's rewarded advert (a shorter countdown); interstitials stay quick.
+    Outcome o = RunGame({{"adjust_app_token", kAdjustToken},
+                         {"tenjin_key", kTenjinKey},
+                         {"ads_reward_duration", "2"},
+                         {"ads_interstitial_duration", "1"},
+                         {"ads_interstitial_close_after", "0"}},
+                        s.str(), false);
     ASSERT_EQ(o.run.status, 0) << o.run.output;
     // Kept with the screenshots, to read what the run sent.
     for (const char* f : {analytics::kFirstServiceFile, analytics::kSecondServiceFile, analytics::kAttributionFile})
@@ -192,6 +202,10 @@ TEST_F(BinaryRuns, AJourneySendsTheCatalogueEventsInOrderAndNoSecretAnywhere) {
         auto names = EventNames(first);
         EXPECT_EQ(std::count(names.begin(), names.end(), secondOnlyEvent), 0) << secondOnlyEvent;
     }
+    // The advert was on screen until its close button was pressed (the map came after).
+    EXPECT_NE(o.run.output.find("advert on screen: Rewarded"), std::string::npos) << o.run.output;
+    for (const char* shot : {"04_advert.png", "05_advert_close.png", "06_map.png"})
+        EXPECT_TRUE(fs::exists(out + "/" + shot)) << shot;
     auto names = EventNames(second);
     EXPECT_EQ(std::count(names.begin(), names.end(), "push_token"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "game_start"), 1);

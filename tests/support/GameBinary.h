@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/QuickAdverts.h"
+
 struct GameRun {
     int status = -1;  // exit status; -1 when it did not exit normally
     std::string output;
@@ -23,7 +25,10 @@ inline GameRun RunShell(const std::string& command) {
     return r;
 }
 
-inline GameRun RunGameBinary(const std::string& args) { return RunShell(std::string(PR_GAME_EXE) + " " + args); }
+// The game with args; its adverts are quick ones unless told (the environment wins over a settings file).
+inline GameRun RunGameBinary(const std::string& args, bool quickAdverts = true) {
+    return RunShell((quickAdverts ? QuickAdvertEnvironment() : std::string()) + PR_GAME_EXE + " " + args);
+}
 
 // The program can be found on PATH.
 inline bool OnPath(const std::string& program) { return RunShell("command -v " + program).status == 0; }
