@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "export/Share.h"
 #include "feedback/Music.h"
 #include "feedback/Sound.h"
 #include "framework/CUtils.h"
@@ -465,12 +466,8 @@ void GameController::CompleteItemShow() {
 }
 
 void GameController::ShareCompleteGame() {
-    Toast::ShowMessage("Sharing needs an external sharing plugin; it is not installed", 7);
-    engine::Log::Warning(
-        "Sharing is not available: no sharing plugin is installed. To offer it: 1. add a native share "
-        "plugin for the target platform to the build; 2. save the finished picture (the snapshot " +
-        engine::DataFolder::FilePath(GameState::libraryItemName + ".png") +
-        " is one); 3. call the plugin's share with that file from GameController::ShareCompleteGame.");
+    picture_export::ShareAndTell(picture_export::PictureOf(GameState::libraryItemName, GameState::colorImage.get(),
+                                                           GameState::grayImage.get()));
 }
 
 engine::Routine GameController::ShareScreenshot() {

@@ -119,8 +119,9 @@ public:
     bool WinRewardPending() const { return winRewardPending_; }
     void CloseCompleteDialog();
     void CompleteItemShow();
+    // Share on a desktop: the PNG saved, its path on the clipboard, the file shown (export/Share).
     void ShareCompleteGame();
-    // Waits 0.3 s and a frame end, then does nothing (sharing is not offered).
+    // Waits 0.3 s and a frame end, then does nothing; nothing starts it.
     engine::Routine ShareScreenshot();
 
     // Home grid and tabs

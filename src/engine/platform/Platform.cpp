@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -103,7 +105,116 @@ void SetPaused(bool paused, World* world) {
 
 void UpdatePause(World* world) { SetPaused(!S().focused || S().minimized, world); }
 
+// A file being shown in the file manager: the program running now and the
+// ones to try after it, in order, should it fail.
+struct Reveal {
+    int pid = -1;
+    std::string running;
+    std::deque<std::vector<std::string>> next;
+};
+
+std::vector<Reveal>& Reveals() {
+    static std::vector<Reveal> r;
+    return r;
+}
+
+// Starts the first of r.next that starts; false when none does.
+bool StartNextReveal(Reveal r) {
+    while (!r.next.empty()) {
+        std::vector<std::string> argv = std::move(r.next.front());
+        r.next.pop_front();
+        if (!S().spawner && Platform::FindProgram(argv[0]).empty()) continue;
+        SpawnResult started = Platform::Spawn(argv);
+        if (!started.ok) {
+            Log::Warning("file manager: " + started.error);
+            continue;
+        }
+        r.running = argv[0];
+        if (started.pid <= 0) return true;  // a stand-in spawner: nothing to wait for
+        r.pid = started.pid;
+        Reveals().push_back(std::move(r));
+        return true;
+    }
+    return false;
+}
+
+void PollReveals() {
+    auto& all = Reveals();
+    for (size_t i = 0; i < all.size();) {
+        int status = 0;
+        const pid_t done = waitpid(all[i].pid, &status, WNOHANG);
+        if (done == 0) {
+            ++i;
+            continue;
+        }
+        Reveal r = std::move(all[i]);
+        all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+        if (done == r.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            Log::Info("file manager: shown with " + r.running);
+        } else {
+            Log::Info("file manager: " + r.running + " did not show it");
+            if (!StartNextReveal(std::move(r))) Log::Warning("file manager: nothing could show the file");
+        }
+    }
+}
+
+// A session bus to call: its address is set, or the usual socket exists
+// (no bus is started just for this).
+bool SessionBusAvailable() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat st;
+    return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 }  // namespace
+
+bool Platform::SetClipboardText(const std::string& text) {
+    if (S().headless || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::Warning(std::string("clipboard: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::string Platform::FileUri(std::string_view path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+bool Platform::ShowInFileManager(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    // The escaped address has no quote, comma or backslash, so it can stand
+    // inside gdbus's text form and dbus-send's list as it is.
+    const std::string uri = FileUri(path);
+    Reveal r;
+    if (SessionBusAvailable()) {
+        r.next.push_back({"gdbus", "call", "--session", "--timeout", "5", "--dest", "org.freedesktop.FileManager1",
+                          "--object-path", "/org/freedesktop/FileManager1", "--method",
+                          "org.freedesktop.FileManager1.ShowItems", "['" + uri + "']", ""});
+        r.next.push_back({"dbus-send", "--session", "--print-reply", "--reply-timeout=5000",
+                          "--dest=org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                          "org.freedesktop.FileManager1.ShowItems", "array:string:" + uri, "string:"});
+    }
+    r.next.push_back({"xdg-open", folder});
+    if (StartNextReveal(std::move(r))) return true;
+    Log::Warning("file manager: no gdbus, dbus-send or xdg-open to show " + path);
+    return false;
+}
 
 bool Platform::Init(bool headless) {
     State& s = S();
@@ -316,7 +427,10 @@ bool Platform::HandleSdlEvent(const SDL_Event& e, World* world) {
     }
 }
 
-void Platform::Update() { GalleryPicker::Poll(); }
+void Platform::Update() {
+    GalleryPicker::Poll();
+    if (!Reveals().empty()) PollReveals();
+}
 
 bool Platform::IsOpenableUrl(std::string_view url, std::string* why) {
     auto fail = [&](const char* reason) {

@@ -8,7 +8,7 @@
 //   once a frame:    Platform::Update()  (gallery picker answers, children)
 //   Platform::QuitRequested() ends the loop.
 //
-// Programs (xdg-open, zenity, kdialog) are started with posix_spawnp and an
+// Programs (xdg-open, gdbus, dbus-send, zenity, kdialog) are started with posix_spawnp and an
 // argument vector, never through a shell. Nothing here is mobile: IsMobile()
 // is false and Vibrate() does nothing.
 #pragma once
@@ -111,6 +111,19 @@ public:
     // as its one argument). Anything else is refused with a log line.
     static bool OpenURL(std::string_view url);
     static bool IsOpenableUrl(std::string_view url, std::string* why = nullptr);
+
+    // The system clipboard's text (a window's: false when headless).
+    static bool SetClipboardText(const std::string& text);
+    // Shows a file in the desktop's file manager: the freedesktop
+    // FileManager1 ShowItems call over the session bus (gdbus, else
+    // dbus-send), and when there is no bus, no such program or the call
+    // fails, its folder opened with xdg-open. Programs come from PATH and
+    // get the file as a file:// address or the folder as one argument.
+    // The outcome comes later (Update reaps each child); false when nothing
+    // could be started at all.
+    static bool ShowInFileManager(const std::string& path);
+    // path as a file:// address: everything but letters, digits, "-._~/" escaped.
+    static std::string FileUri(std::string_view path);
 
     // Starts argv[0] from PATH through the current spawner.
     static SpawnResult Spawn(const std::vector<std::string>& argv, bool captureStdout = false);

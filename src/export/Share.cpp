@@ -1,0 +1,32 @@
+#include "export/Share.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "framework/Toast.h"
+
+namespace picture_export {
+namespace {
+constexpr float kToastSeconds = 4.5f;
+}
+
+Shared ShareTo(const Picture& picture, const std::string& folder) {
+    Shared out;
+    out.saved = Export(Kind::Png, picture, folder);
+    if (!out.saved.ok) return out;
+    const std::string& path = out.saved.path;
+    out.copied = engine::Platform::SetClipboardText(path);
+    out.shown = engine::Platform::ShowInFileManager(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    out.saved.message = "Ready to share: " + export_files::ShortPath(name, 28) + "\nin " +
+                        export_files::ShortPath(folder) + (out.copied ? "\nIts file path is copied" : "");
+    engine::Log::Info("Shared " + path + (out.copied ? " (path on the clipboard)" : ""));
+    return out;
+}
+
+Shared ShareAndTell(const Picture& picture) {
+    Shared out = ShareTo(picture, export_files::ExportFolder());
+    Toast::ShowMessage(out.saved.message, kToastSeconds);
+    return out;
+}
+
+}  // namespace picture_export
