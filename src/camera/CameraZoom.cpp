@@ -1,5 +1,6 @@
 #include "camera/CameraZoom.h"
 
+#include "board/Board.h"
 #include "camera/MainCamera.h"
 #include "camera/ZoomVar.h"
 #include "engine/core/GameObject.h"
@@ -48,17 +49,15 @@ void CameraZoom::LateUpdate() {
 
 void CameraZoom::SetZoom(float value) {
     engine::Camera* cam = FindCamera();
-    if (ZoomVar::zoomMax > value) {
+    // A zoom of a picture being painted; the finished picture's zoom-out is the game's own.
+    const Board* board = MainCamera::Instance ? MainCamera::Instance->board : nullptr;
+    if (ZoomVar::zoomMax > value && !(board && board->isGameComplete)) {
         const bool first = !MainCamera::LessonDone();
         if (first) engine::Log::Info("hide zoom lesson");
         if (lessonBlock) lessonBlock->SetActive(false);
         if (first) MainCamera::MarkLessonDone();
     }
     if (!cam) return;
-    // Cameras are orthographic here.
-    if (!MainCamera::LessonDone()) {
-        if (lessonBlock) lessonBlock->SetActive(false);
-        MainCamera::MarkLessonDone();
-    }
+    // Cameras are orthographic here. The lesson stays until a real zoom (above).
     cam->orthographicSize = value;
 }

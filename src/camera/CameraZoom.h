@@ -1,7 +1,8 @@
 // CameraZoom: mouse-wheel (and pinch) zoom of a camera, every frame after
 // all updates while enabled. The zoom value is multiplied by the pinch
 // ratio, published in ZoomVar, clamped when ZoomClamp is on and applied as
-// the orthographic size. Applying a zoom also dismisses the zoom lesson.
+// the orthographic size. A zoom below the maximum (wheel, pinch or the
+// zoom keys) dismisses the zoom lesson for good.
 #pragma once
 #include <vector>
 

@@ -36,6 +36,14 @@ void MainCamera::Awake() {
     cameraZoom = gameObject()->GetComponent<CameraZoom>();
 }
 
+void MainCamera::OnEnable() {
+    if (lessonBlock) lessonBlock->SetActive(!LessonDone());
+}
+
+void MainCamera::OnDisable() {
+    if (lessonBlock) lessonBlock->SetActive(false);
+}
+
 void MainCamera::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

@@ -2,7 +2,8 @@
 // the board's event surface pan it without bounds; a two-finger pinch zooms
 // it between the board's limits; the game resets, widens or moves it at
 // fixed moments. The first zoom-in (or any two-finger touch) dismisses the
-// zoom lesson for good ("lesson" = 1).
+// zoom lesson for good ("lesson" = 1); until then it shows while a picture
+// is being painted (the camera is enabled).
 #pragma once
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     void MoveToNotPaintTile(engine::Vec3 newPos);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -251,6 +251,7 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
     if (auto* help = HelpController::Instance()) help->HideHelpButton();
     if (auto* bucket = BucketController::Instance()) bucket->HideBucketButton();
     if (auto* bomb = BombController::Instance()) bomb->HideBombButton();
+    SetShown(lessonBlock, false);  // nothing to zoom into under the completion view
 
     // Always runs after the level test below: a delayed call waits at least a frame.
     revealPending_ = revealPending_ || !doubleOpen;

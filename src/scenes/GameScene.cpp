@@ -37,6 +37,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -274,10 +275,13 @@ Main BuildMain() {
     out.bottomButtons = BuildPalette(out.canvas);
 
     auto* lesson = ui_art::Rect("lessonBlock", out.canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 360},
-                                {520, 96});
+                                {600, 96});
     ui_art::Image(lesson->gameObject(), ui_art::Sprite("panel_toast.png"), Color::White(), false);
     auto* lessonText = ui_art::Rect("Text", lesson->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    ui_art::Label(lessonText->gameObject(), "Pinch to zoom in", 36, Color::White());
+    // A phone pinches; a desktop has the wheel and the zoom keys.
+    ui_art::Label(lessonText->gameObject(),
+                  engine::Input::IsMobilePlatform() ? "Pinch to zoom in" : "Scroll or press + to zoom in", 34,
+                  Color::White());
     out.lessonBlock = lesson->gameObject();
 
     return out;

@@ -5,6 +5,7 @@
 #include "camera/CameraZoom.h"
 #include "camera/ZoomVar.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -99,8 +100,6 @@ TEST_F(GameSceneTest, WheelZoomPublishesItsValueAndClampsToTheBoardsLimits) {
     ASSERT_TRUE(zoom->Enabled());
     EXPECT_EQ(zoom->ZoomMax, board->maxOrthographicSize);
     EXPECT_EQ(zoom->ZoomMin, board->minOrthographicSize);
-    // On a desktop the lesson goes with the first frame the wheel zoom runs.
-    EXPECT_EQ(CUtils::Prefs().GetInt("lesson", 0), 1);
 
     Run("move 360 600\nwheel -5\n", false);
     EXPECT_EQ(cam->orthographicSize, board->maxOrthographicSize);
@@ -113,6 +112,30 @@ TEST_F(GameSceneTest, WheelZoomPublishesItsValueAndClampsToTheBoardsLimits) {
     Run("wheel 40\n", false);
     EXPECT_EQ(cam->orthographicSize, board->minOrthographicSize);
     EXPECT_LT(ZoomVar::zoom, ZoomVar::zoomMin);
+}
+
+TEST_F(GameSceneTest, OnADesktopTheZoomLessonSaysScrollAndGoesWithTheFirstWheelNotchForGood) {
+    OpenPicture(1);
+    Frames(5);
+    ASSERT_TRUE(Shown("canvasMain/lessonBlock"));
+    EXPECT_EQ(Find("canvasMain/lessonBlock/Text")->GetComponent<engine::Text>()->text, "Scroll or press + to zoom in");
+    // Out from the whole picture is no zoom.
+    Run("move 360 600\nwheel -1\nframes 2\n");
+    EXPECT_TRUE(Shown("canvasMain/lessonBlock"));
+    EXPECT_EQ(CUtils::Prefs().GetInt("lesson", 0), 0);
+
+    engine::LogCapture log;
+    Run("wheel 1\nframes 2\n");
+    EXPECT_FALSE(Shown("canvasMain/lessonBlock"));
+    EXPECT_EQ(CUtils::Prefs().GetInt("lesson", 0), 1);
+    EXPECT_TRUE(log.Contains("hide zoom lesson"));
+
+    // Never again, after a restart either.
+    Stop();
+    Start();
+    OpenPicture(2);
+    Frames(3);
+    EXPECT_FALSE(Shown("canvasMain/lessonBlock"));
 }
 
 TEST_F(GameSceneTest, WheelZoomKeepsThePointUnderThePointer) {
