@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/Platform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -33,9 +35,19 @@ float GameRateWindow::HiddenX() const {
     return std::max(HIDDEN_X, canvas->Size().x * 0.5f + rt->Size().x * 0.5f + 40);
 }
 
+bool GameRateWindow::HasStorePage() {
+    const std::string url = engine::Settings::Get("store_url");
+    return !url.empty() && engine::Platform::IsOpenableUrl(url);
+}
+
 void GameRateWindow::OpenWindow() {
     auto& prefs = CUtils::Prefs();
     if (prefs.GetInt(IS_RATE_KEY, 0) == 1 || prefs.GetInt(DONT_SHOW_AGAIN, 0) == 1) return;
+    // Asking for a rating that "Rate now" could not take anywhere is not asked at all.
+    if (!HasStorePage()) {
+        engine::Log::Info("DEBUG - no store page (store_url): the rate window is not shown");
+        return;
+    }
     const int count = prefs.GetInt(COUNT_SHOW, 0);
     prefs.SetInt(COUNT_SHOW, count + 1);
     prefs.Save();

@@ -2,7 +2,8 @@
 // picture with a chosen number of the level's pictures finished. Rate hands
 // over to the rating popup; later and close only hide; from the second
 // showing a don't-show-again button is offered. After rating or opting out
-// the window never opens again.
+// the window never opens again, and without a store page to open (the
+// setting store_url, http or https) it never opens at all.
 #pragma once
 #include <algorithm>
 #include <string>
@@ -42,6 +43,8 @@ public:
                indexCompleteLevels.end();
     }
     void OpenWindow();
+    // store_url is set to an address the rating popup can open.
+    static bool HasStorePage();
     void Hide();
     void Rate();
     void PopupClosedMethod(RatePromptResult result, const std::string& message);

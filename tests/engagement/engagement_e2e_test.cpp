@@ -218,7 +218,7 @@ TEST_F(EngagementE2E, TheRatePromptComesAtTwoPicturesAndOffersDontShowAgainTheSe
              "wait 0.3\nclick canvasHome/Footer/Tab_0\nframes 2\n" + leave + Shot(out, size + "_11_rate_first.png") + "click canvasRate/background/substrate/Panel/laterButton\n" +
                  "wait 0.5\n" + leave + Shot(out, size + "_12_rate_second.png") +
                  "click canvasRate/background/substrate/Panel/dontShowAgainButton\nwait 0.5\n" + leave + "quit\n",
-             size);
+             size, "store_url = https://example.org/pixelrooms\n");
         if (size == "720x1280") {
             EXPECT_EQ(Int("CountRateShow"), 2);
             EXPECT_EQ(Int("DontShowAgain"), 1);

@@ -1,10 +1,17 @@
 // The rate prompt: its thresholds, the don't-show-again button from the
-// second opening, rating through our popup and the store page.
+// second opening, rating through our popup and the store page, and no
+// prompt at all without a store page.
 #include "EngagementFixture.h"
 #include "engine/platform/Platform.h"
 
 class RateTest : public EngagementTest {
 protected:
+    // A build with a store page to rate on (the prompt's tests without one set it empty).
+    void SetUp() override {
+        SetSetting("store_url", kStore);
+        EngagementTest::SetUp();
+    }
+    static constexpr const char* kStore = "https://example.org/pixelrooms";
     void TearDown() override {
         engine::Platform::SetSpawner(nullptr);
         EngagementTest::TearDown();
@@ -65,7 +72,6 @@ TEST_F(RateTest, DontShowAgainIsOfferedOnTheSecondOpeningOnly) {
 
 TEST_F(RateTest, RatingOpensOurPopupWhoseRateOpensTheStorePage) {
     CatchSpawns();
-    SetSetting("store_url", "https://example.org/pixelrooms");
     ClearEvents();
     Show();
     Click(Panel() + "/rateButton");
@@ -116,4 +122,33 @@ TEST_F(RateTest, ThePopupsOtherOutcomesAndABadStoreAddressOpenNothing) {
         EXPECT_FALSE(Shown("canvasRatePopup/background"));
     }
     EXPECT_TRUE(spawned.empty());
+}
+
+TEST_F(RateTest, WithoutAStorePageNoNumberOfFinishedPicturesBringsThePrompt) {
+    Prefs().SetInt("CompleteFirst", 1);  // no daily bonus window over the home screen
+    SetSetting("ads_interstitial_ready", "0");
+    // Back from a finished picture with n of the level finished.
+    auto leaveWith = [this](int n) {
+        for (int i = 1; i <= n; ++i) Prefs().SetString("item_status_Room_1_" + std::to_string(i), "complete");
+        Run("click canvasHome/List/Grid/Item_1\nwait 0.5\nkey escape\nwait 1.6\n");
+    };
+    for (const char* url : {"", "file:///etc/passwd"}) {
+        SCOPED_TRACE(url);
+        SetSetting("store_url", url);
+        ClearEvents();
+        for (int n : {1, 2, 3, 5}) {
+            SCOPED_TRACE(n);
+            leaveWith(n);
+            EXPECT_FALSE(Open());
+        }
+        EXPECT_FALSE(Prefs().HasKey("CountRateShow"));
+        const std::vector<std::string> events = Events();
+        EXPECT_EQ(std::count(events.begin(), events.end(), "rate_window_shown"), 0);
+        for (int i = 1; i <= 5; ++i) Prefs().DeleteKey("item_status_Room_1_" + std::to_string(i));
+    }
+    // With one, the second picture brings it.
+    SetSetting("store_url", kStore);
+    leaveWith(2);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(SavedInt("CountRateShow"), 1);
 }

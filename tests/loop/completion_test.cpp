@@ -8,6 +8,7 @@
 #include "economy/GameRateWindow.h"
 #include "economy/GoldController.h"
 #include "economy/TutorialController.h"
+#include "engine/core/Settings.h"
 #include "services/AdManager.h"
 
 namespace {
@@ -274,6 +275,11 @@ TEST_F(CompletionTest, TheLastPictureOfALevelCompletesItWhenThePlayerLeaves) {
 }
 
 TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus) {
+    // A build with a store page to rate on; without one the prompt never comes (the rate tests).
+    engine::Settings::Set("store_url", "https://example.org/pixelrooms");
+    struct Unset {
+        ~Unset() { engine::Settings::Set("store_url", ""); }
+    } unset;
     auto* rate = GameRateWindow::Instance();
     auto& prefs = Prefs();
     // The second finished picture of the level: the rate prompt, 1.2 s after
