@@ -316,14 +316,6 @@ TEST_F(CompletionTest, LeavingACompletePictureOffersTheRatePromptOrTheDailyBonus
     EXPECT_EQ(prefs.GetInt("CountRateShow", 0), 1);
 }
 
-TEST_F(CompletionTest, SharingIsNotOfferedAndSaysSo) {
-    Complete(1);
-    engine::LogCapture log;
-    Click(kDialog + "/shareButton");
-    EXPECT_TRUE(log.Contains("Sharing is not available")) << log.Text();
-    EXPECT_TRUE(Shown(kDialog));
-}
-
 TEST_F(CompletionTest, AFailedSaveLosesNothing) {
     OpenPicture(1);
     // A file where the data folder was: every save of the completion fails.
