@@ -91,7 +91,7 @@ void AdvertCard::Hide() {
 }
 
 void HouseBanner::OnEnable() {
-    const house_ad::Creative c = house_ad::Pick(turn_++);
+    const house_ad::Creative c = house_ad::Pick(turn_++, false);
     if (pictureImage) {
         pictureImage->sprite = c.picture;
         pictureImage->gameObject()->SetActive(c.picture != nullptr);

@@ -82,9 +82,9 @@ std::shared_ptr<engine::Sprite> Picture(Art& art, const std::string& relative) {
 
 }  // namespace
 
-Creative Pick(int turn) {
+Creative Pick(int turn, bool withRoom) {
     Art& art = TheArt();
-    if (!art.loaded) LoadRooms(art);
+    if (withRoom && !art.loaded) LoadRooms(art);
 
     std::vector<LevelKey> notReached;
     auto* map = Tamsel::Map::MapController::HasInstance() ? Tamsel::Map::MapController::Instance() : nullptr;

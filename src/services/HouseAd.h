@@ -23,7 +23,8 @@ struct Creative {
 };
 
 // The turn-th of the rooms not reached yet, in map order, round and round.
-Creative Pick(int turn);
+// The room's thumbnail only withRoom (the map picture is read the first time).
+Creative Pick(int turn, bool withRoom = true);
 
 // Forget the loaded art (tests that switch asset folders).
 void ClearCache();

@@ -1,8 +1,8 @@
 // A stand-in for one advert placement of an ad SDK: load requests, a ready
 // test, presenting, and the events the game listens to. The game draws what
-// is shown (AdvertCard: our own house advert); what happens is read from settings (engine::Settings, or the environment
-// as PIXELROOMS_<KEY>) at the moment each step runs, so a run or a test can
-// force every outcome. With the prefix "ads_reward":
+// is shown (AdvertCard: our own house advert). What happens is read from
+// settings (engine::Settings, or the environment as PIXELROOMS_<KEY>) at the
+// moment each step runs, so a run or a test can force every outcome. With the prefix "ads_reward":
 //   ads_reward_ready         1 (default): loads fill. 0: every load fails
 //                            ("no fill") and a loaded advert is not ready
 //   ads_reward_load_latency  seconds a load takes (default 0)
