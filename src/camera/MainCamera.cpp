@@ -40,10 +40,6 @@ void MainCamera::OnEnable() {
     if (lessonBlock) lessonBlock->SetActive(!LessonDone());
 }
 
-void MainCamera::OnDisable() {
-    if (lessonBlock) lessonBlock->SetActive(false);
-}
-
 void MainCamera::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

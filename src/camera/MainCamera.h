@@ -3,7 +3,7 @@
 // it between the board's limits; the game resets, widens or moves it at
 // fixed moments. The first zoom-in (or any two-finger touch) dismisses the
 // zoom lesson for good ("lesson" = 1); until then it shows while a picture
-// is being painted (the camera is enabled).
+// is being painted.
 #pragma once
 #include <vector>
 
@@ -44,8 +44,8 @@ public:
     void MoveToNotPaintTile(engine::Vec3 newPos);
 
     void Awake() override;
+    // Shows the lesson again while it is not done (the completion view hides it).
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
