@@ -53,7 +53,8 @@ Plan MakePlan(const std::string& taps, const std::string& out) {
     const std::string yes = "canvasReplay/background/substrate/replayButton";
     s << "click " << dialog << "/Buttons/restartLevelButton\nwait 0.4\nscreenshot " << out << "/06_asked.png\n";
     s << "click " << yes << "\nwait 0.4\nscreenshot " << out << "/06_restarted.png\n";
-    s << taps << "wait 0.4\nclick " << dialog << "/replayButton\nwait 0.4\nclick " << yes << "\nwait 0.4\n";
+    // Half a minute in, this completion's interstitial (a second's in tests) covers the view first.
+    s << taps << "wait 1.8\nclick " << dialog << "/replayButton\nwait 0.4\nclick " << yes << "\nwait 0.4\n";
     s << "screenshot " << out << "/07_replayed.png\nquit\n";
     return {s.str(), out};
 }
