@@ -13,6 +13,10 @@ Shared ShareTo(const Picture& picture, const std::string& folder) {
     Shared out;
     out.saved = Export(Kind::Png, picture, folder);
     if (!out.saved.ok) return out;
+#ifdef __EMSCRIPTEN__
+    // A page has no file manager nor a folder to name: the picture came as a download, as Keep's do.
+    return out;
+#endif
     const std::string& path = out.saved.path;
     out.copied = engine::Platform::SetClipboardText(path);
     out.shown = engine::Platform::ShowInFileManager(path);
