@@ -258,6 +258,12 @@ async function main() {
     const view = await settledOnScreen(page, 'canvasMain/completeDialog', 8000);
     await shot(page, 'complete');
     check(!!view, 'finishing the picture shows the completion view');
+    // The completion's interstitial covers the view until its countdown ends; a player then closes it.
+    const adClose = await settledOnScreen(page, 'canvasAdvert/Card/closeButton', 15000);
+    if (adClose) {
+      await tap(page, adClose);
+      await frames(page, 10);
+    }
 
     // Keep: the picture is downloaded; the printable sheet is not made here.
     const keep = await settledOnScreen(page, 'canvasMain/completeDialog/keepButton', 10000);
