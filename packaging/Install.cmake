@@ -1,6 +1,7 @@
 # Installation and the Debian package: the binary, the assets, the desktop
 # entry, the icon in the usual sizes (drawn at build time by tools/appicon
-# from one of the game's pictures) and the AppStream metainfo.
+# from one of the game's pictures), the AppStream metainfo and the
+# translations (I18n.cmake).
 #   cmake --install BUILD --prefix PREFIX
 #   cd BUILD && cpack -G DEB      (from a Release build)
 include(GNUInstallDirs)
@@ -30,8 +31,9 @@ install(TARGETS pixelrooms RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The game looks for its assets in ../share/pixelrooms/assets from the binary.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pixelrooms/assets
         PATTERN "README.md" EXCLUDE)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${PR_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/${PR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+include(${CMAKE_CURRENT_LIST_DIR}/I18n.cmake)
+install(FILES ${PR_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PR_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(s ${PR_ICON_SIZES})
   install(FILES ${icon_dir}/${s}x${s}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${s}x${s}/apps
           RENAME ${PR_APP_ID}.png)

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "framework/Motion.h"
 #include "feedback/EffectsController.h"
 #include "framework/CUtils.h"
 #include "framework/Timer.h"
@@ -113,7 +114,7 @@ void Level::ShowAllExtraParts() {
 
 void Level::RevealExtraPartsOf(int picture, float seconds) {
     for (const auto& part : Parts())
-        if (part.picture == picture) FadeTo(*part.field, 1, seconds);
+        if (part.picture == picture) FadeTo(*part.field, 1, motion::Time(seconds));
 }
 
 void Level::SparkleExtraPartsOf(int picture) {
@@ -135,7 +136,7 @@ void Level::ShowAnimElement() {
         }
     if (element) {
         if (Zoom::Instance) Zoom::Instance->SetPossition(element);
-        FadeTo(element, 1, kRevealTime);
+        FadeTo(element, 1, motion::Time(kRevealTime));
         engine::Ref<engine::GameObject> ref(element);
         engine::Sequence::Create(gameObject()).AppendInterval(kSparkleDelay).OnComplete([this, ref, name] {
             engine::GameObject* e = ref.Get();

@@ -1,5 +1,7 @@
 #include "camera/KeyboardControls.h"
 
+#include "game/BackKey.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -177,7 +179,8 @@ void KeyboardControls::Update() {
     for (int i = 0; i < 10 && paletteOpen; ++i)
         if (Input::GetKeyDown(kDigits[i])) PickVisible(*b, i);
 
-    if (paletteOpen && Input::GetKeyDown(Key::Tab)) {
+    // With a window open Tab moves between its buttons (game/WindowKeys).
+    if (paletteOpen && Input::GetKeyDown(Key::Tab) && !back_key::FindTopWindow().shown) {
         const bool back = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
         PagePalette(*b, !back);
     }

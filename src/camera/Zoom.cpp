@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 
 namespace {
@@ -19,6 +20,11 @@ float Length(engine::Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 void Zoom::SetPossition(engine::GameObject* zoomObject) {
     if (!camera || !zoomObject) return;
+    // Reduce motion: no close-up, the room stays as it is.
+    if (motion::Reduced()) {
+        camera->gameObject()->SetActive(true);
+        return;
+    }
     const engine::Vec3 at = zoomObject->transform().Position();
     camera->transform().SetPosition({at.x, at.y, -10});
     camera->orthographicSize = CloseUpSize(zoomObject);
@@ -54,6 +60,10 @@ void Zoom::ReturnToOverview(float seconds) {
     engine::GameObject* object = camera->gameObject();
     engine::Tweens::Kill(object);
     isZoomNow = false;
+    if (motion::Reduced()) {
+        CameraDetalReset();  // a cut
+        return;
+    }
     engine::Ref<engine::Camera> cam(camera);
     const float from = camera->orthographicSize;
     // The size reaching the overview's makes Update settle on the overview itself.
@@ -64,6 +74,12 @@ void Zoom::ReturnToOverview(float seconds) {
 }
 
 void Zoom::ZoomCamera(float value, float time) {
+    if (motion::Reduced() && camera) {
+        // A cut to where the automatic zoom heads.
+        camera->orthographicSize = std::clamp(value, zoomMin, std::max(zoomMin, zoomMax));
+        camera->transform().SetPosition(ClampCamera(camera->transform().Position()));
+        return;
+    }
     needZoomValue = value;
     isZoomNow = true;
     Timer::Schedule(this, time, [this] { isZoomNow = false; });

@@ -3,12 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleBurst.h"
 #include "framework/CUtils.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 
 void EffectsController::AfterAwake() { effectsIsOn = CUtils::Prefs().GetInt(EFFECTS_KEY, 1) == 1; }
 
 void EffectsController::ShowPaintedEffect(engine::Vec3 position, engine::Color32 color) {
-    if (!effectsIsOn || !effectPainted) return;
+    if (!effectsIsOn || !effectPainted || motion::Reduced()) return;
     if (!paintMade_) {
         paintMade_ = true;
         if (engine::GameObject* object = effectPainted(nullptr)) {
@@ -30,7 +31,7 @@ size_t EffectsController::PaintEffectCount() const {
 }
 
 void EffectsController::ShowCompleteItemEffect(engine::Vec3 position) {
-    if (!completeItemEffect) return;
+    if (!completeItemEffect || motion::Reduced()) return;
     engine::GameObject* object = completeItemEffect(gameObject());
     if (!object) return;
     object->transform().SetPosition({position.x, position.y, 0});

@@ -7,6 +7,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "framework/Motion.h"
 
 namespace {
 constexpr int kBursts = 6;  // fireworks alive at once: a spark lives 1.5 s at most
@@ -63,7 +64,7 @@ void Salute::Update() {
 }
 
 void Salute::Burst() {
-    if (bursts_.empty()) return;
+    if (bursts_.empty() || motion::Reduced()) return;
     engine::ParticleBurst* burst = bursts_[nextBurst_];
     engine::ParticleBurst* glitter = bursts_[nextBurst_ + 1];
     nextBurst_ = (nextBurst_ + 2) % bursts_.size();

@@ -1,7 +1,8 @@
 // The game's windows are a dimming background and a panel (`substrate`):
 // opening shows the background and slides the panel to x = 0 within 0.3 s;
 // closing slides it out to outX and hides the background when the move ends,
-// unless the window was opened again meanwhile.
+// unless the window was opened again meanwhile. With reduce motion the panel
+// is put in place at once (a cut).
 #pragma once
 #include <functional>
 

@@ -107,9 +107,9 @@ int DrawPlace(const engine::GameObject* shown, const std::vector<engine::Canvas*
 
 }  // namespace
 
-bool CloseTopWindow() {
-    if (!engine::World::Current()) return false;
-    std::vector<OpenWindow> open = OpenWindows();
+namespace {
+// The open window drawn over the others, among those of the screen shown.
+bool TopOf(std::vector<OpenWindow> open, OpenWindow& out) {
     // A window of the screen not shown (the home screen's under a picture) is not in the way.
     std::erase_if(open, [](const OpenWindow& w) { return !w.shown || !w.shown->ActiveInHierarchy(); });
     if (open.empty()) return false;
@@ -118,11 +118,25 @@ bool CloseTopWindow() {
     const OpenWindow* top = &open.front();
     for (const OpenWindow& w : open)
         if (DrawPlace(w.shown, canvases) >= DrawPlace(top->shown, canvases)) top = &w;
-    if (top->dismiss) {
-        top->dismiss();
+    out = *top;
+    return true;
+}
+}  // namespace
+
+TopWindow FindTopWindow() {
+    OpenWindow top;
+    if (!engine::World::Current() || !TopOf(OpenWindows(), top)) return {};
+    return {top.shown, top.close};
+}
+
+bool CloseTopWindow() {
+    OpenWindow top;
+    if (!engine::World::Current() || !TopOf(OpenWindows(), top)) return false;
+    if (top.dismiss) {
+        top.dismiss();
         return true;
     }
-    engine::Button* close = top->close;
+    engine::Button* close = top.close;
     if (!close || !close->IsActiveAndEnabled() || !close->IsInteractable()) return true;
     // As a click: the button's sound, then what it does.
     if (auto* sound = close->gameObject()->GetComponent<MyButton>()) sound->OnButtonClick();

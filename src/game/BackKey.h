@@ -3,7 +3,19 @@
 // with none open does the game (or the picture) leave.
 #pragma once
 
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
 namespace back_key {
+
+struct TopWindow {
+    engine::GameObject* shown = nullptr;  // what the window shows while open; none when no window is
+    engine::Button* close = nullptr;      // none: only the window's own flow ends it
+};
+// The open window drawn over every other one.
+TopWindow FindTopWindow();
 
 // False when no window is open. True when one is: its close control was
 // pressed, or it has none usable right now (a break's countdown, the map

@@ -1,5 +1,7 @@
 #include "map/MapWindow.h"
 
+#include "framework/Motion.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -124,6 +126,11 @@ void MapWindow::ShowAnimScroll(LevelKey keyLevel) {
     const engine::Vec3 scale{kTargetScale, kTargetScale, kTargetScale};
 
     Show();
+    if (motion::Reduced()) {
+        // No flight: the map with the level in sight, then the short fade out.
+        StartRoutine(CoStopAnimScroll());
+        return;
+    }
     if (maskView) maskView->SetEnabled(false);
     if (scrollRect) {
         scrollRect->StopMovement();

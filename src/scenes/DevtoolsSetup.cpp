@@ -28,7 +28,7 @@ constexpr Color kFaint{0.55f, 0.53f, 0.60f, 1};
 engine::Button* BuildOpenButton() {
     GameObject* settings = engine::World::Current()->Find("canvasSettings/background/substrate");
     if (!settings) return nullptr;
-    auto* rt = Centred("openCheatButton", settings, {0, -318}, {320, 40});
+    auto* rt = Centred("openCheatButton", settings, {0, -455}, {320, 40});
     auto* label = ui_art::Label(rt->gameObject(), "Version 1.0", 24, kFaint, false);
     label->raycastTarget = true;
     auto* button = rt->gameObject()->AddComponent<engine::Button>();

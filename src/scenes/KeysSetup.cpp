@@ -59,7 +59,7 @@ constexpr float kColumnGap = 24;
 
 void BuildKeysHelp(GameObject* settingsPanel) {
     // Across from the close button.
-    engine::Button* open = RoundButton("keysButton", settingsPanel, "button_blue.png", {-240, 320}, {96, 96}, "?");
+    engine::Button* open = RoundButton("keysButton", settingsPanel, "button_blue.png", {-240, 470}, {96, 96}, "?");
 
     auto* rootRt = engine::RectTransform::Create("canvasKeys", nullptr);
     GameObject* root = rootRt->gameObject();
@@ -80,7 +80,7 @@ void BuildKeysHelp(GameObject* settingsPanel) {
     auto* ribbon = Centred("Title", panel, {0, height / 2 - 5}, {400, 100});
     ui_art::Image(ribbon->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
     auto* title = ui_art::Rect("Text", ribbon->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 6}, {0, 0});
-    ui_art::Label(title->gameObject(), "Keys", 50, Color::White());
+    ui_art::Label(title->gameObject(), _("Keys"), 50, Color::White());
 
     // The key column is as wide as its widest key ("Shift+Tab"), so no key
     // runs into its action; the actions get the rest of the row.
@@ -88,9 +88,9 @@ void BuildKeysHelp(GameObject* settingsPanel) {
     for (int i = 0; i < rows; ++i) {
         const float y = height / 2 - 110 - rowHeight * (static_cast<float>(i) + 0.5f);
         auto* rowRt = Centred("Row_" + std::to_string(i + 1), panel, {0, y}, {kRowWidth, rowHeight});
-        keys.push_back(Cell(rowRt->gameObject(), "Key", kKeyHelp[i].keys, 0, 0, true, engine::TextAnchor::MiddleLeft));
+        keys.push_back(Cell(rowRt->gameObject(), "Key", _(kKeyHelp[i].keys), 0, 0, true, engine::TextAnchor::MiddleLeft));
         actions.push_back(
-            Cell(rowRt->gameObject(), "Action", kKeyHelp[i].action, 0, 0, false, engine::TextAnchor::MiddleLeft));
+            Cell(rowRt->gameObject(), "Action", _(kKeyHelp[i].action), 0, 0, false, engine::TextAnchor::MiddleLeft));
     }
     float keyWidth = 0;
     for (engine::Text* t : keys) keyWidth = std::max(keyWidth, t->PreferredWidth());

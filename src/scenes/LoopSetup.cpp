@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "feedback/AnimationController.h"
+#include "feedback/ChoiceButtons.h"
 #include "feedback/EffectsController.h"
 #include "feedback/Music.h"
 #include "feedback/MyButton.h"
@@ -28,8 +29,10 @@
 #include "feedback/SettingsWindow.h"
 #include "feedback/Sound.h"
 #include "game/GameController.h"
+#include "framework/I18n.h"
 #include "game/GameState.h"
 #include "game/ReplayWindow.h"
+#include "game/WindowKeys.h"
 #include "map/MapController.h"
 #include "map/MapWindow.h"
 #include "scenes/KeysSetup.h"
@@ -288,17 +291,48 @@ void Toggle(TButton* toggle, const std::string& kind) {
     toggle->off = ui_art::Sprite("toggle_" + kind + "_off.png");
 }
 
+void RowLabel(GameObject* panel, const std::string& label, float y) {
+    auto* text = ui_art::Rect("Label", panel, kCentre, kCentre, {0, 0.5f}, {-50, y}, {290, 60});
+    auto* labelText = ui_art::Label(text->gameObject(), label, 40, kInk);
+    labelText->alignment = engine::TextAnchor::MiddleLeft;
+}
+
 template <typename T>
 void ToggleRow(GameObject* panel, const std::string& name, const std::string& kind, const std::string& label,
                float y) {
-    auto* rt = Centred(name, panel, {-130, y}, {116, 116});
+    auto* rt = Centred(name, panel, {-130, y}, {110, 110});
     auto* image = ui_art::Image(rt->gameObject(), ui_art::Sprite("toggle_" + kind + "_off.png"));
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = image;
     Toggle(rt->gameObject()->AddComponent<T>(), kind);
-    auto* text = ui_art::Rect("Label", panel, kCentre, kCentre, {0, 0.5f}, {-50, y}, {260, 60});
-    auto* labelText = ui_art::Label(text->gameObject(), label, 40, kInk);
-    labelText->alignment = engine::TextAnchor::MiddleLeft;
+    RowLabel(panel, label, y);
+}
+
+// Green with a tick when on, grey when off.
+void ReduceMotionRow(GameObject* panel, float y) {
+    auto* rt = Centred("ReduceMotionToggle", panel, {-130, y}, {100, 100});
+    auto* image = ui_art::Image(rt->gameObject(), ui_art::Sprite("button_grey.png"));
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic = image;
+    auto* toggle = rt->gameObject()->AddComponent<ReduceMotionToggle>();
+    toggle->on = ui_art::Sprite("button_green.png");
+    toggle->off = ui_art::Sprite("button_grey.png");
+    auto* mark = ui_art::Rect("Mark", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 2}, {0, 0});
+    toggle->mark = ui_art::Label(mark->gameObject(), "", 60, Color::White());
+    RowLabel(panel, _("Reduce motion"), y);
+}
+
+// The language's own name on a wide button; each press picks the next one.
+void LanguageRow(GameObject* panel, float y) {
+    auto* title = ui_art::Rect("LanguageLabel", panel, kCentre, kCentre, kCentre, {0, y + 52}, {460, 50});
+    ui_art::Label(title->gameObject(), _("Language"), 36, kInk);
+    auto* rt = Centred("LanguageButton", panel, {0, y - 14}, {400, 84});
+    auto* image = ui_art::Image(rt->gameObject(), ui_art::Sprite("button_blue.png"));
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->targetGraphic = image;
+    auto* choice = rt->gameObject()->AddComponent<LanguageButton>();
+    auto* text = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 4}, {-30, 0});
+    choice->label = ui_art::Label(text->gameObject(), "English", 38, Color::White());
 }
 
 void BuildSettings(GameObject* canvasHome) {
@@ -313,17 +347,19 @@ void BuildSettings(GameObject* canvasHome) {
     auto* window = root->AddComponent<SettingsWindow>();
     GameObject* background = Dim("background", root);
     background->SetActive(false);
-    auto* panelRt = Centred("substrate", background, {SettingsWindow::kOutX, 0}, {560, 700});
+    auto* panelRt = Centred("substrate", background, {SettingsWindow::kOutX, 0}, {560, 1000});
     GameObject* panel = panelRt->gameObject();
     ui_art::Image(panel, ui_art::Sprite("panel_window.png"));
-    Title(panel, "Settings", 345);
+    Title(panel, _("Settings"), 495);
 
-    ToggleRow<ButtonSoundToggle>(panel, "SoundToggle", "sound", "Sound", 190);
-    ToggleRow<ButtonMusicToggle>(panel, "MusicToggle", "music", "Music", 50);
-    ToggleRow<ButtonEffectsToggle>(panel, "EffectsToggle", "effects", "Effects", -90);
-    ToggleRow<ButtonVibrationToggle>(panel, "VibrationToggle", "vibration", "Vibration", -230);
+    ToggleRow<ButtonSoundToggle>(panel, "SoundToggle", "sound", _("Sound"), 330);
+    ToggleRow<ButtonMusicToggle>(panel, "MusicToggle", "music", _("Music"), 205);
+    ToggleRow<ButtonEffectsToggle>(panel, "EffectsToggle", "effects", _("Effects"), 80);
+    ToggleRow<ButtonVibrationToggle>(panel, "VibrationToggle", "vibration", _("Vibration"), -45);
+    ReduceMotionRow(panel, -170);
+    LanguageRow(panel, -330);
 
-    engine::Button* close = PushButton("closeButton", panel, "button_close.png", {240, 320}, {96, 96});
+    engine::Button* close = PushButton("closeButton", panel, "button_close.png", {240, 470}, {96, 96});
     window->background = background;
     window->substrate = panel;
     window->openButton = openButton;
@@ -336,6 +372,7 @@ void BuildSettings(GameObject* canvasHome) {
 void BuildLoop(GameController* flow, GameObject* canvasMain) {
     GameObject* controllers = engine::World::Current()->Find("Controllers");
     if (controllers) AddControllers(controllers);
+    if (controllers) controllers->AddComponent<WindowKeys>()->ringSprite = ui_art::Sprite("frame_highlight.png");
 
     auto* map = controllers ? controllers->GetComponent<Tamsel::Map::MapController>() : nullptr;
     if (map) {

@@ -157,6 +157,8 @@ engine::Text* Label(engine::GameObject* on, const std::string& text, float fontS
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->wrap = false;
     label->raycastTarget = false;
+    // Translations run longer than the English texts the boxes were made for.
+    label->shrinkToFit = true;
     return label;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "feedback/EffectsController.h"
+#include "framework/Motion.h"
 #include "map/MapWindow.h"
 
 namespace {
@@ -313,4 +314,39 @@ TEST_F(RoomTest, TheMapFliesToALevelFadesOutAndReportsOnce) {
     EXPECT_TRUE(log.Contains("Count levelMapButtons 8 != mapDatas.Length 7")) << log.Text();
     EXPECT_EQ(extra->idButton, 42);
     window->levelMapButtons.pop_back();
+}
+
+TEST_F(RoomTest, WithReduceMotionTheMapCutsToItsFadeAndARevealFadesWithNoCloseUpOrSparkles) {
+    motion::SetReduced(true);
+    auto* window = Map()->mapWindow;
+    int ended = 0;
+    window->EndAninEvent.Add([&] { ++ended; });
+    window->ShowAnimScroll(LevelKey::Room_3);
+    Frames(2);
+    EXPECT_FLOAT_EQ(window->scrollView->transform().LocalScale().x, 1);  // no flight
+    Wait(motion::kShortFade + 0.05f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(Shown("canvasMap/background"));
+
+    Map()->CompleteLevel();
+    Map()->CompleteLevel();  // Room_3 current
+    Map()->EnableCurrentLevel();
+    Level* room = Room(LevelKey::Room_3);
+    room->ChangeStateElements();
+    auto* cam = Zoom::Instance->camera;
+    const engine::Vec3 at = cam->transform().Position();
+    const float size = cam->orthographicSize;
+    Prefs().SetString("statusIteamkey", "7");
+    const int before = Sparkles();
+    room->ShowAnimElement();
+    Wait(motion::kShortFade + 0.05f);
+    EXPECT_EQ(cam->transform().Position().x, at.x);
+    EXPECT_EQ(cam->orthographicSize, size);
+    EXPECT_EQ(Alpha(Element(room, 7)), 1.f);
+    EXPECT_EQ(Alpha(room->gameObject()->FindChild("el_7_2")), 1.f);
+    Wait(1);
+    EXPECT_EQ(Sparkles(), before);
+    // The choice is kept.
+    EXPECT_EQ(Prefs().GetInt(motion::kKey, 0), 1);
+    motion::SetReduced(false);
 }

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -63,11 +65,32 @@ float Text::PreferredHeight() const {
     return Measure(rt ? rt->Size().x : 0).y;
 }
 
+float Text::FittedSize(float width, float height) {
+    const float key[4] = {width, height, fontSize, wrap ? 1.f : 0.f};
+    if (fitText_ == text && std::equal(key, key + 4, fitFor_)) return fitted_;
+    float size = fontSize;
+    TextSettings s = Settings(width, false, Color::White(), PixelScale());
+    const float floor = std::min(minFontSize, fontSize);
+    for (int step = 0; step < 40 && size > floor; ++step) {
+        s.size = size;
+        const Vec2 need = font->PreferredSize(s);
+        const bool wide = need.x > width + 0.5f;
+        const bool tall = wrap && height > 0 && need.y > height + 0.5f;
+        if (!wide && !tall) break;
+        size = std::max(floor, size * 0.94f);
+    }
+    fitText_ = text;
+    std::copy(key, key + 4, fitFor_);
+    fitted_ = size;
+    return size;
+}
+
 void Text::Draw(UIDrawContext& ctx, const Rect& rect, Color c) {
     if (!font || text.empty()) return;
     float alpha = c.a;
     c.a = 1;
     TextSettings s = Settings(rect.w, true, c, ctx.scale);
+    if (shrinkToFit && rect.w > 0) s.size = FittedSize(rect.w, rect.h);
     s.boxWidth = rect.w;
     s.boxHeight = rect.h;
     if (!hasLayout_ || layoutFont_ != font.get() || !Same(s, layoutSettings_) || !font->IsCurrent(layout_)) {

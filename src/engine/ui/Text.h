@@ -5,6 +5,8 @@
 // canvas scale so they stay crisp; layouts are cached until the text, its
 // settings, the rect size or the font atlas change (alpha changes, e.g.
 // fades, reuse the layout).
+// shrinkToFit draws a text too wide (or, wrapped, too tall) for its rect
+// smaller, down to minFontSize, so a long translation stays inside its box.
 // PreferredWidth: the unwrapped width; PreferredHeight: the height when
 // wrapped at the current rect width (unwrapped when wrap is off).
 #pragma once
@@ -29,6 +31,8 @@ public:
     bool wrap = true;
     bool richText = true;
     float lineSpacing = 1;
+    bool shrinkToFit = false;
+    float minFontSize = 12;
 
     float PreferredWidth() const;
     float PreferredHeight() const;
@@ -41,6 +45,8 @@ private:
     float PixelScale() const;
 
     Vec2 Measure(float width) const;
+    // The size the text is drawn at in a rect of that size.
+    float FittedSize(float width, float height);
 
     // Last measurement (layout passes ask every frame).
     mutable TextSettings measuredSettings_;
@@ -52,6 +58,11 @@ private:
     TextSettings layoutSettings_;
     Font* layoutFont_ = nullptr;
     bool hasLayout_ = false;
+
+    // Last fit: the inputs and the size found.
+    std::string fitText_;
+    float fitFor_[4] = {-1, -1, -1, -1};  // width, height, font size, wrap
+    float fitted_ = 0;
 };
 
 }  // namespace engine

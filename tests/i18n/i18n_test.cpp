@@ -1,0 +1,172 @@
+// The game's languages: the catalogues' plural rules and locale names, every
+// text of the code translated in every catalogue, the compiled catalogues
+// read back, and the language followed, chosen, kept and fallen back from.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Settings.h"
+#include "engine/ui/Text.h"
+#include "feedback/ChoiceButtons.h"
+#include "framework/I18n.h"
+#include "game/GameSceneFixture.h"
+#include "support/GameBinary.h"
+
+namespace {
+
+std::vector<std::string> Linguas() {
+    std::vector<std::string> out;
+    std::ifstream in(std::string(PR_SOURCE_DIR) + "/po/LINGUAS");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') out.push_back(line);
+    return out;
+}
+
+// The compiled catalogues of this build, for the tests that run in this process.
+void UseBuiltCatalogues() { engine::Settings::Set("locale_dir", std::string(PR_BINARY_DIR) + "/locale"); }
+
+}  // namespace
+
+TEST(I18nRules, PluralRulesPickTheCatalogueForm) {
+    const std::string ru = "(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)";
+    const struct {
+        std::string rule;
+        unsigned long n;
+        long form;
+    } cases[] = {
+        {"(n != 1)", 0, 1}, {"(n != 1)", 1, 0}, {"(n != 1)", 2, 1},  {"(n > 1)", 0, 0},   {"(n > 1)", 1, 0},
+        {"(n > 1)", 2, 1},  {ru, 1, 0},          {ru, 21, 0},        {ru, 11, 2},         {ru, 3, 1},
+        {ru, 14, 2},        {ru, 22, 1},         {ru, 5, 2},         {ru, 101, 0},        {ru, 112, 2},
+        {"n%0", 3, -1},     {"(n != 1", 3, -1},  {"n ? : 1", 3, -1}, {"", 3, -1},         {"!n", 0, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(i18n::EvalPlural(c.rule, c.n), c.form) << c.rule << " n=" << c.n;
+}
+
+TEST(I18nRules, LocaleNamesPickALanguageWithACatalogueOrEnglish) {
+    const struct {
+        const char* locale;
+        const char* code;
+    } cases[] = {
+        {"de_DE.UTF-8", "de"}, {"de_AT", "de"},       {"fr_CA.UTF-8@euro", "fr"}, {"pt_BR.UTF-8", "pt_BR"},
+        {"pt_PT", "pt_BR"},    {"ru_RU.KOI8-R", "ru"}, {"es", "es"},              {"it_CH", "it"},
+        {"xx", "en"},          {"C", "en"},           {"POSIX", "en"},           {"", "en"},
+        {"xx:sv:fr", "fr"},    {"en_GB:de", "en"},    {"e", "en"},               {"C.UTF-8:de", "en"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(i18n::Resolve(c.locale), c.code) << c.locale;
+}
+
+TEST(I18nCatalogues, EveryTextOfTheCodeIsTranslatedInEveryLanguage) {
+    if (!OnPath("msgfmt") || !OnPath("xgettext")) GTEST_SKIP() << "gettext missing";
+    const std::vector<std::string> languages = Linguas();
+    ASSERT_EQ(languages, (std::vector<std::string>{"de", "fr", "es", "pt_BR", "it", "ru"}));
+    const std::string dir = std::string(PR_SOURCE_DIR) + "/po/";
+    // The template from the code as it is now, so a text marked since the last update counts.
+    char tmpl[] = "/tmp/i18n_pot_XXXXXX";
+    const std::string tmp = mkdtemp(tmpl);
+    const std::string pot = tmp + "/pixelrooms.pot";
+    GameRun made = RunShell("POT=" + pot + " " + PR_SOURCE_DIR + "/scripts/update-po");
+    ASSERT_EQ(made.status, 0) << made.output;
+    for (const std::string& lang : languages) {
+        SCOPED_TRACE(lang);
+        GameRun stats = RunShell("msgfmt --check --statistics -o /dev/null " + dir + lang + ".po");
+        EXPECT_EQ(stats.status, 0) << stats.output;
+        EXPECT_TRUE(std::regex_search(stats.output, std::regex("^[0-9]+ translated messages\\.\n?$",
+                                                               std::regex::multiline)))
+            << stats.output;
+        EXPECT_EQ(stats.output.find("untranslated"), std::string::npos) << stats.output;
+        EXPECT_EQ(stats.output.find("fuzzy"), std::string::npos) << stats.output;
+        // Every entry of the fresh template has its translation.
+        GameRun compare = RunShell("msgcmp " + dir + lang + ".po " + pot);
+        EXPECT_EQ(compare.status, 0) << compare.output;
+    }
+    std::filesystem::remove_all(tmp);
+}
+
+TEST(I18nCatalogues, TheCompiledCataloguesGiveTheTranslationsAndEnglishIsTheFallback) {
+    UseBuiltCatalogues();
+    ASSERT_TRUE(i18n::SetLanguage("de"));
+    EXPECT_STREQ(i18n::Tr("Settings"), "Einstellungen");
+    EXPECT_EQ(i18n::SourceOf("Einstellungen"), "Settings");
+    EXPECT_STREQ(i18n::Tr("not a text of the game"), "not a text of the game");
+    ASSERT_TRUE(i18n::SetLanguage("ru"));
+    EXPECT_STREQ(i18n::Tr("Settings"), "Настройки");
+    // Unknown or missing: English.
+    EXPECT_FALSE(i18n::SetLanguage("xx"));
+    EXPECT_EQ(i18n::Current(), "en");
+    EXPECT_STREQ(i18n::Tr("Settings"), "Settings");
+    engine::Settings::Set("locale_dir", "/nonexistent");
+    EXPECT_FALSE(i18n::SetLanguage("de"));
+    EXPECT_EQ(i18n::Current(), "en");
+    engine::Settings::Clear();
+    i18n::SetLanguage("en");
+}
+
+// The game in the locale's language; the settings panel's choice wins and is kept.
+class LanguageTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        const char* forced = getenv("PIXELROOMS_LANGUAGE");
+        forced_ = forced ? forced : "";
+        unsetenv("PIXELROOMS_LANGUAGE");
+        setenv("LANGUAGE", "de", 1);
+        UseBuiltCatalogues();
+        GameSceneTest::SetUp();
+    }
+    void TearDown() override {
+        GameSceneTest::TearDown();
+        unsetenv("LANGUAGE");
+        if (!forced_.empty()) setenv("PIXELROOMS_LANGUAGE", forced_.c_str(), 1);
+        engine::Settings::Clear();
+        i18n::SetLanguage("en");
+    }
+    std::string TextAt(const std::string& path) {
+        auto* g = Find(path);
+        auto* t = g ? g->GetComponentInChildren<engine::Text>(true) : nullptr;
+        return t ? t->text : "<none>";
+    }
+    std::string forced_;
+};
+
+TEST_F(LanguageTest, TheLocaleSetsTheLanguageAndThePanelsChoiceIsKept) {
+    const std::string panel = "canvasSettings/background/substrate/";
+    EXPECT_EQ(i18n::Current(), "de");
+    Run("click canvasHome/settingsButton\nwait 0.5\n");
+    EXPECT_EQ(TextAt(panel + "Title"), "Einstellungen");
+    EXPECT_EQ(TextAt(panel + "LanguageButton"), "Deutsch");
+    // The next language: every label follows at once.
+    Run("click " + panel + "LanguageButton\n");
+    EXPECT_EQ(i18n::Current(), "fr");
+    EXPECT_EQ(TextAt(panel + "Title"), "Réglages");
+    EXPECT_EQ(TextAt(panel + "LanguageButton"), "Français");
+    EXPECT_EQ(Prefs().GetString(i18n::kLanguageKey), "fr");
+    // Kept over the locale at the next start.
+    Stop();
+    Start();
+    EXPECT_EQ(i18n::Current(), "fr");
+    Run("click canvasHome/settingsButton\nwait 0.5\n");
+    EXPECT_EQ(TextAt(panel + "Title"), "Réglages");
+}
+
+TEST(I18nBinary, TheGameFollowsLanguageAndFallsBackToEnglish) {
+    char tmpl[] = "/tmp/i18n_run_XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    std::ofstream(dir + "/s.script") << "frames 3\nquit\n";
+    const struct {
+        const char* language;
+        const char* expect;
+    } cases[] = {{"de", "texts in de"}, {"ru_RU.UTF-8", "texts in ru"}, {"xx", "texts in en"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        std::filesystem::remove_all(dir + "/data");
+        GameRun run = RunShell(std::string("env -u PIXELROOMS_LANGUAGE LANGUAGE=") + c.language + " " + PR_GAME_EXE +
+                               " --headless --script " + dir + "/s.script --data-dir " + dir + "/data");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
+    }
+    std::filesystem::remove_all(dir);
+}
