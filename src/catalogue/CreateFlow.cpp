@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "feedback/Sound.h"
+#include "framework/I18n.h"
 #include "framework/Timer.h"
 #include "framework/Toast.h"
 #include "game/GameController.h"
@@ -21,7 +22,7 @@ void SetShown(engine::GameObject* object, bool shown) {
 
 void CouldNotLoad(const std::string& path, const std::string& why) {
     engine::Log::Warning("Couldn't load texture from " + path + (why.empty() ? "" : ": " + why));
-    Toast::ShowMessage("Couldn't load texture", 1.5f);
+    Toast::ShowMessage(_("Couldn't load texture"), 1.5f);
 }
 
 void OnImagePicked(GameController& flow, const std::string& path) {
@@ -53,7 +54,7 @@ void GameController::OnCreateButtonClick() {
 void GameController::PickImage(int /*maxSize*/) {
     engine::Ref<GameController> self(this);
     const engine::PickerPermission permission =
-        engine::GalleryPicker::Pick("Select a PNG image", "image/png", [self](const std::string& path) {
+        engine::GalleryPicker::Pick(_("Select a PNG image"), "image/png", [self](const std::string& path) {
             // The scene may have gone while the dialog was open.
             if (GameController* flow = self.Get()) OnImagePicked(*flow, path);
         });

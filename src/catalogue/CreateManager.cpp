@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "framework/CUtils.h"
+#include "framework/I18n.h"
 #include "framework/Timer.h"
 #include "framework/Toast.h"
 #include "game/GameController.h"
@@ -297,7 +298,7 @@ void CreateManager::Apply() {
     // All white or transparent: a picture with no tile to paint could never be finished.
     if (std::none_of(merged.begin(), merged.end(), board_rules::IsTilePixel)) {
         engine::Log::Info("Photo refused: no colour to paint in the frame");
-        Toast::ShowMessage("This photo has no colours to paint", 1.5f);
+        Toast::ShowMessage(_("This photo has no colours to paint"), 1.5f);
         return;
     }
     engine::Image colorPixels = FromBottomRows(merged, width, height);
@@ -317,7 +318,7 @@ void CreateManager::Apply() {
     }
     if (!saved.ok) {
         engine::Log::Error("Couldn't save picture " + name + ": " + saved.error);
-        Toast::ShowMessage("Couldn't save picture", 1.5f);
+        Toast::ShowMessage(_("Couldn't save picture"), 1.5f);
         return;
     }
 

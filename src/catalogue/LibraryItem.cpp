@@ -14,6 +14,7 @@
 #include "engine/ui/UIImage.h"
 #include "framework/CUtils.h"
 #include "framework/GameConfig.h"
+#include "framework/I18n.h"
 #include "framework/Timer.h"
 #include "framework/Toast.h"
 #include "game/GameController.h"
@@ -165,7 +166,7 @@ void LibraryItem::OnClick() {
             ads->ShowReward();
         } else {
             SendEvent("ad_not_ready");
-            Toast::ShowMessage("Ad is not available at the moment", 1.5f);
+            Toast::ShowMessage(_("Ad is not available at the moment"), 1.5f);
         }
         return;
     }

@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "framework/I18n.h"
 #include "framework/Timer.h"
 
 namespace Tamsel::Daily {
@@ -24,7 +25,7 @@ void RewardDailyView::SetData(int count, const std::shared_ptr<engine::Sprite>& 
 }
 
 void DailyView::SetData(int day, const std::vector<DataRewardDaily>& rewards, bool isActive) {
-    if (dayText) dayText->text = "DAY" + std::to_string(day);
+    if (dayText) dayText->text = i18n::Format(_("DAY%d"), day);
     auto* daily = DailyController::HasInstance() ? DailyController::Instance() : nullptr;
     for (size_t i = 0; i < rewardsView.size(); ++i) {
         RewardDailyView* view = rewardsView[i];

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Text.h"
 #include "framework/CUtils.h"
+#include "framework/I18n.h"
 #include "framework/Toast.h"
 #include "game/GameController.h"
 #include "services/AdManager.h"
@@ -49,7 +50,7 @@ void GoldController::WinLevel() {
 void GoldController::WinLevelReward() {
     auto* ads = AdManager::Instance();
     if (!ads || !ads->CanShowReward()) {
-        Toast::ShowMessage("Ad is not available at the moment", 1.5f);
+        Toast::ShowMessage(_("Ad is not available at the moment"), 1.5f);
         return;
     }
     analytics::SendToBoth("next_level_button");

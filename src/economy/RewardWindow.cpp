@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "framework/CUtils.h"
+#include "framework/I18n.h"
 #include "framework/Timer.h"
 #include "framework/Toast.h"
 #include "services/AdManager.h"
@@ -111,7 +112,7 @@ void RewardWindow::ClickBuyButton(const BuyData& data) {
     if (data.IsAd) {
         auto* ads = AdManager::Instance();
         if (!ads || !ads->CanShowReward()) {
-            Toast::ShowMessage("Ad is not available at the moment", 1.5f);
+            Toast::ShowMessage(_("Ad is not available at the moment"), 1.5f);
             return;
         }
         analytics::SendToBoth(EventName(data.Type, true));

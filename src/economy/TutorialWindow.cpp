@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "framework/I18n.h"
 #include "framework/Timer.h"
 
 void LabelTutorial::Init() {
@@ -85,7 +86,7 @@ void TutorialWindow::Advance() {
 
 void TutorialWindow::ChangeTutorial() {
     const int p = counterTutor;
-    if (tutorText && p >= 0 && static_cast<size_t>(p) < tutorInfo.size()) tutorText->text = tutorInfo[p];
+    if (tutorText && p >= 0 && static_cast<size_t>(p) < tutorInfo.size()) tutorText->text = _(tutorInfo[p]);
     for (size_t i = 0; i < labels.size(); ++i) {
         if (!labels[i]) continue;
         if (static_cast<int>(i) == p)
@@ -94,7 +95,7 @@ void TutorialWindow::ChangeTutorial() {
             labels[i]->DisableColor();
     }
     if (tutorImage) tutorImage->SetTrigger(std::string(NAME_ANIM) + std::to_string(p + 1));
-    if (nextButtonText) nextButtonText->text = p == LAST_PAGE ? "Close" : "Next";
+    if (nextButtonText) nextButtonText->text = p == LAST_PAGE ? _("Close") : _("Next");
     if (!nextButton) return;
     nextButton->onClick.RemoveAll();
     if (p == LAST_PAGE) {

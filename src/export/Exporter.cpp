@@ -6,6 +6,7 @@
 #include "engine/platform/Web.h"
 #include "export/PaintOrder.h"
 #include "framework/CUtils.h"
+#include "framework/I18n.h"
 #include "framework/Toast.h"
 
 namespace picture_export {
@@ -15,11 +16,11 @@ constexpr float kToastSeconds = 3.5f;
 
 const char* WhatOf(Kind kind) {
     switch (kind) {
-        case Kind::Png: return "Picture";
-        case Kind::Sheet: return "Printable sheet";
-        case Kind::TimeLapse: return "Time-lapse";
+        case Kind::Png: return _("Picture");
+        case Kind::Sheet: return _("Printable sheet");
+        case Kind::TimeLapse: return _("Time-lapse");
     }
-    return "File";
+    return _("File");
 }
 
 // The word after the picture's name, and the extension.
@@ -69,12 +70,12 @@ Picture PictureOf(const std::string& key, const engine::Sprite* color, const eng
 Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
     Outcome out;
     if (picture.color.Empty()) {
-        out.message = "This picture cannot be saved";
+        out.message = _("This picture cannot be saved");
         engine::Log::Error("Export of " + picture.key + ": no picture");
         return out;
     }
     if (kind == Kind::TimeLapse && picture.order.empty()) {
-        out.message = "No time-lapse: the painting order\nof this picture was not kept";
+        out.message = _("No time-lapse: the painting order\nof this picture was not kept");
         engine::Log::Info("Export of " + picture.key + ": no painting order");
         return out;
     }
@@ -95,7 +96,8 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
         case Kind::TimeLapse: encoded = EncodeTimeLapse(picture); break;
     }
     if (!encoded.ok()) {
-        out.message = std::string(WhatOf(kind)) + " could not be made";
+        // TRANSLATORS: %s is "Picture", "Printable sheet" or "Time-lapse".
+        out.message = i18n::Format(_("%s could not be made"), WhatOf(kind));
         engine::Log::Error("Export of " + picture.key + ": " + encoded.error);
         return out;
     }
@@ -107,8 +109,9 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
         case export_files::Failure::None:
             out.ok = true;
             out.path = w.path;
-            out.message = std::string(WhatOf(kind)) + " saved\nin " + where + "\nas " +
-                          export_files::ShortPath(w.path.substr(folder.size() + 1));
+            // TRANSLATORS: what was saved, the folder and the file name.
+            out.message = i18n::Format(_("%s saved\nin %s\nas %s"), WhatOf(kind), where.c_str(),
+                                       export_files::ShortPath(w.path.substr(folder.size() + 1)).c_str());
             engine::Log::Info("Exported " + w.path);
 #ifdef __EMSCRIPTEN__
             // The page's files are gone with the tab: the browser downloads it.
@@ -118,10 +121,10 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
                 out.message = std::string(WhatOf(kind)) + " could not be\noffered as a download";
 #endif
             return out;
-        case export_files::Failure::NotWritable: out.message = "Cannot save: this folder is not writable\n" + where; break;
-        case export_files::Failure::DiskFull: out.message = "Cannot save: the disk is full\n" + where; break;
-        case export_files::Failure::Link: out.message = "Cannot save: this folder is a link\n" + where; break;
-        case export_files::Failure::Other: out.message = "Cannot save the file in\n" + where; break;
+        case export_files::Failure::NotWritable: out.message = i18n::Format(_("Cannot save: this folder is not writable\n%s"), where.c_str()); break;
+        case export_files::Failure::DiskFull: out.message = i18n::Format(_("Cannot save: the disk is full\n%s"), where.c_str()); break;
+        case export_files::Failure::Link: out.message = i18n::Format(_("Cannot save: this folder is a link\n%s"), where.c_str()); break;
+        case export_files::Failure::Other: out.message = i18n::Format(_("Cannot save the file in\n%s"), where.c_str()); break;
     }
     engine::Log::Error("Export of " + picture.key + " failed: " + w.detail);
     return out;

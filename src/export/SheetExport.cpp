@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "export/PictureExport.h"
+#include "framework/I18n.h"
 
 namespace picture_export {
 namespace {
@@ -200,7 +201,7 @@ Encoded EncodeSheet(const Picture& picture, Paper paper) {
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 10);
     cairo_move_to(cr, kMargin, kMargin + 32);
-    cairo_show_text(cr, "Colour every square with the colour of its number.");
+    cairo_show_text(cr, _("Colour every square with the colour of its number."));
 
     DrawGrid(cr, tiles, gridLeft, gridTop, cell, minX, minY);
     DrawLegend(cr, tiles, legend, kMargin, gridTop + cell * rows + kLegendGap);

@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "framework/Toast.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ void Toast::CompleteHiding() {
 void Toast::Update() {
     // The store keeps retrying by itself; the player hears about it once.
     if (auto* prefs = engine::PrefStore::Default(); prefs && prefs->TakeTroubleNotice())
-        ShowMessage(prefs->NewerVersion() ? kNewerStoreMessage : kCannotSaveMessage, prefs->NewerVersion() ? 5.0f : 3.0f);
+        ShowMessage(prefs->NewerVersion() ? _(kNewerStoreMessage) : _(kCannotSaveMessage), prefs->NewerVersion() ? 5.0f : 3.0f);
     if (!group) return;
     float target = animShow_ ? 1.0f : 0.0f;
     float step = engine::Time::unscaledDeltaTime / 0.25f;

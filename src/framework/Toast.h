@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "framework/I18n.h"
 
 namespace engine {
 class RectTransform;
@@ -22,10 +23,10 @@ public:
 
     static Toast* instance;
     // Shown once when the save file cannot be read or written (full disk, lock).
-    static constexpr const char* kCannotSaveMessage = "Progress cannot be saved right now";
+    static constexpr const char* kCannotSaveMessage = N_("Progress cannot be saved right now");
     // Shown when the save file comes from a newer version of the game (left as it is).
     static constexpr const char* kNewerStoreMessage =
-        "Your progress was saved by a newer version of Pixel Rooms. Nothing will be saved in this version";
+        N_("Your progress was saved by a newer version of Pixel Rooms. Nothing will be saved in this version");
 
     // Canvas units: around the text, and between the toast and the screen's sides.
     static constexpr float kPaddingX = 30;

@@ -3,6 +3,7 @@
 // the back key leave everything as it was.
 #pragma once
 #include "engine/core/Component.h"
+#include "framework/I18n.h"
 
 namespace engine {
 class Button;
@@ -12,8 +13,8 @@ class GameObject;
 class ReplayWindow : public engine::Component {
 public:
     static constexpr float kOutX = 1000;
-    static constexpr const char* kQuestion = "Paint it again?";
-    static constexpr const char* kReassurance = "Your finished picture stays in its room.";
+    static constexpr const char* kQuestion = N_("Paint it again?");
+    static constexpr const char* kReassurance = N_("Your finished picture stays in its room.");
 
     // Scene values
     engine::GameObject* background = nullptr;

@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "map/BuyMapLevelWindow.h"
 
 #include "engine/core/GameObject.h"
@@ -12,8 +13,10 @@
 
 std::string BuyMapLevelWindow::Description(const std::string& nameTryOpenLevel, const std::string& nameCurrentLevel,
                                            int countLeft) {
-    return std::string(DESCRIPTION_1) + " " + nameTryOpenLevel + " " + DESCRIPTION_2 + " " + nameCurrentLevel + " " +
-           DESCRIPTION_3 + " (" + std::to_string(countLeft) + " left)";
+    // TRANSLATORS: the locked room, the room to finish first, and how many of its pictures are left.
+    return i18n::Format(P_("To unlock %s level you should finish all pictures form %s level (%d left)",
+                           "To unlock %s level you should finish all pictures form %s level (%d left)", countLeft),
+                        nameTryOpenLevel.c_str(), nameCurrentLevel.c_str(), countLeft);
 }
 
 void BuyMapLevelWindow::Start() {

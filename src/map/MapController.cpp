@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "map/MapController.h"
 
 #include <algorithm>
@@ -196,13 +197,13 @@ void MapController::ClickLockLevel(int idButton) {
 
 std::string MapController::GetNameLevel(LevelKey levelKey) {
     switch (levelKey) {
-        case LevelKey::Room_1: return "Living Room";
-        case LevelKey::Room_2: return "Travel Shop";
-        case LevelKey::Room_3: return "Coffee House";
-        case LevelKey::Room_4: return "Hotel Room";
-        case LevelKey::Room_5: return "Beauty Salon";
-        case LevelKey::Room_6: return "Restaurant";
-        case LevelKey::Room_7: return "Witch house";
+        case LevelKey::Room_1: return _("Living Room");
+        case LevelKey::Room_2: return _("Travel Shop");
+        case LevelKey::Room_3: return _("Coffee House");
+        case LevelKey::Room_4: return _("Hotel Room");
+        case LevelKey::Room_5: return _("Beauty Salon");
+        case LevelKey::Room_6: return _("Restaurant");
+        case LevelKey::Room_7: return _("Witch house");
         default: break;
     }
     engine::Log::Error("Not have name for key " + EnumName(levelKey));

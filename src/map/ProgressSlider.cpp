@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "map/ProgressSlider.h"
 
 #include "engine/core/GameObject.h"
@@ -9,7 +10,8 @@
 namespace Tamsel {
 
 std::string ProgressSlider::ProgressText(int done, int left) {
-    return std::string(DONE) + " " + std::to_string(done) + " / " + LEFT + " " + std::to_string(left);
+    // TRANSLATORS: the level bar: pictures done and left in the room.
+    return i18n::Format(_("Done %d / Left %d"), done, left);
 }
 
 void ProgressSlider::EnableSlider() {

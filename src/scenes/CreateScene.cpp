@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "scenes/CreateScene.h"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ GameObject* BuildCreateScreen(GameObject* createTab, GameController* flow) {
         if (GameController::instance) GameController::instance->OnBackFromCreateScreen();
     });
     auto* titleRt = ui_art::Rect("Title", top->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-240, 0});
-    ui_art::Label(titleRt->gameObject(), "New picture", 50, kInk);
+    ui_art::Label(titleRt->gameObject(), _("New picture"), 50, kInk);
 
     // The photo in its frame; the photo's pivot stays at its lower-left corner.
     auto* areaRt = Centered("PhotoArea", content, {680, 520});
@@ -187,7 +188,7 @@ GameObject* BuildCreateScreen(GameObject* createTab, GameController* flow) {
     layout->controls.push_back({zoomOut->gameObject()->GetComponent<RectTransform>(), {40, -140}, {110, 110}});
     layout->controls.push_back({zoomIn->gameObject()->GetComponent<RectTransform>(), {280, -140}, {110, 110}});
     auto* zoomLabel = Centered("ZoomLabel", content, {130, 50});
-    ui_art::Label(zoomLabel->gameObject(), "Zoom", 32, kInk);
+    ui_art::Label(zoomLabel->gameObject(), _("Zoom"), 32, kInk);
     layout->controls.push_back({zoomLabel, {160, -140}, {130, 50}});
     auto* sizeRt = Centered("Size", content, {360, 50});
     auto* sizeText = ui_art::Label(sizeRt->gameObject(), "", 32, kInk, false);
@@ -216,15 +217,15 @@ GameObject* BuildCreateScreen(GameObject* createTab, GameController* flow) {
     slider->onValueChanged.Add([manager](float) { manager->OnSliderChanged(); });
     layout->controls.push_back({sliderRt, {0, -372}, {560, 40}});
     auto* coarse = Centered("CoarseLabel", content, {260, 40});
-    auto* coarseText = ui_art::Label(coarse->gameObject(), "Big pixels", 28, kInk, false);
+    auto* coarseText = ui_art::Label(coarse->gameObject(), _("Big pixels"), 28, kInk, false);
     coarseText->alignment = engine::TextAnchor::MiddleLeft;
     layout->controls.push_back({coarse, {-150, -414}, {260, 36}});
     auto* fine = Centered("FineLabel", content, {260, 40});
-    auto* fineText = ui_art::Label(fine->gameObject(), "Small pixels", 28, kInk, false);
+    auto* fineText = ui_art::Label(fine->gameObject(), _("Small pixels"), 28, kInk, false);
     fineText->alignment = engine::TextAnchor::MiddleRight;
     layout->controls.push_back({fine, {150, -414}, {260, 36}});
 
-    auto* apply = PushButton("applyButton", content, "button_green.png", "Make picture", 42, {380, 110});
+    auto* apply = PushButton("applyButton", content, "button_green.png", _("Make picture"), 42, {380, 110});
     apply->onClick.Add([manager] { manager->Apply(); });
     layout->controls.push_back({apply->gameObject()->GetComponent<RectTransform>(), {0, -502}, {380, 110}});
 

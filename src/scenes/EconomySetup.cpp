@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "scenes/EconomySetup.h"
 
 #include <string>
@@ -128,7 +129,7 @@ BuyComponent* MakeBuyRow(GameObject* panel, int index) {
     buy->countBoosterText = ui_art::Label(countRt->gameObject(), "", 52, kInk);
     buy->countBoosterText->alignment = engine::TextAnchor::MiddleLeft;
 
-    buy->adButton = MakeOfferButton(row, "adButton", "button_pink.png", "icon_advert.png", "Free", nullptr);
+    buy->adButton = MakeOfferButton(row, "adButton", "button_pink.png", "icon_advert.png", _("Free"), nullptr);
     // Faded as a whole by its group while no advert is ready, not tinted.
     buy->adButton->gameObject()->AddComponent<engine::CanvasGroup>();
     buy->adButton->colors.disabledColor = Color::White();
@@ -153,7 +154,7 @@ void BuildRewardWindow(RewardWindow* window, GameObject* root) {
     auto* title = ui_art::Rect("Title", panel->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {440, 96});
     ui_art::Image(title->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
     auto* titleText = ui_art::Rect("Text", title->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 4}, {0, 0});
-    ui_art::Label(titleText->gameObject(), "Boosters", 48, Color::White());
+    ui_art::Label(titleText->gameObject(), _("Boosters"), 48, Color::White());
 
     auto* close = ui_art::Rect("closeButton", panel->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, -14},
                                {96, 96});

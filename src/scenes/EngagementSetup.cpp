@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "scenes/EngagementSetup.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ Tamsel::Daily::DailyView* MakeDay(GameObject* days, int day, Vec2 position, Vec2
     auto* substrate = ui_art::Rect("Substrate", cell, {0, 0}, {1, 1}, kCentre, {0, 0}, {-8, -8});
     view->daySubstrateImage =
         ui_art::Image(substrate->gameObject(), ui_art::SwatchSprite(), {1, 0.93f, 0.62f, 1}, false);
-    view->dayText = Text("DayText", cell, "DAY" + std::to_string(day), {0, size.y / 2 - 30}, {size.x - 16, 44}, 30);
+    view->dayText = Text("DayText", cell, i18n::Format(_("DAY%d"), day), {0, size.y / 2 - 30}, {size.x - 16, 44}, 30);
 
     auto* row = ui_art::Rect("Rewards", cell, {0, 0}, {1, 1}, kCentre, {0, -18}, {-16, -64});
     auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
@@ -152,7 +153,7 @@ void BuildDaily(Tamsel::Daily::DailyController* daily) {
     auto* substrate = Fill("substrate", canvas, {0, kParkedBelow});
     window->substrate = substrate->gameObject();
     GameObject* panel = Panel(substrate->gameObject(), {0, -130}, {660, 860});
-    Title(panel, "Daily bonus", 430);
+    Title(panel, _("Daily bonus"), 430);
     window->closeButton = PushButton("closeButton", panel, "button_close.png", {282, 400}, {96, 96});
 
     GameObject* days = Centred("Days", panel, {0, 20}, {600, 620})->gameObject();
@@ -171,7 +172,7 @@ void BuildDaily(Tamsel::Daily::DailyController* daily) {
     big->gameObject()->SetActive(false);
     window->currentDailyBigImage = big->gameObject();
 
-    window->claimButton = PushButton("claimButton", panel, "button_green.png", {0, -350}, {320, 110}, "Claim", 48);
+    window->claimButton = PushButton("claimButton", panel, "button_green.png", {0, -350}, {320, 110}, _("Claim"), 48);
 
     if (!daily) return;
     daily->dailyWindow = window;
@@ -201,7 +202,7 @@ void BuildFinishNow(FinishNowWindow* finishNow, GameObject* canvasMain) {
     button->targetGraphic = image;
     MyButton::AddTo(button);
     Icon("Icon", rt->gameObject(), "icon_advert.png", {0, 28}, {42, 42});
-    Text("Text", rt->gameObject(), "Finish now", {0, -18}, {kFinishNowWidth - 20, 56}, 22, Color::White());
+    Text("Text", rt->gameObject(), _("Finish now"), {0, -18}, {kFinishNowWidth - 20, 56}, 22, Color::White());
     if (!finishNow) return;
     finishNow->slideInX = -(kFinishNowWidth + 8);
     finishNow->background = container->gameObject();
@@ -213,8 +214,8 @@ void BuildBreakTime(BreakTimeWindow* breakTime) {
     GameObject* background = Backdrop(canvas);
     auto* substrate = Fill("substrate", canvas, {0, kParkedAbove});
     GameObject* panel = Panel(substrate->gameObject(), {0, 0}, {560, 520});
-    Title(panel, "Break time", 255);
-    Text("Text", panel, "A short advert starts in", {0, 140}, {480, 60}, 34);
+    Title(panel, _("Break time"), 255);
+    Text("Text", panel, _("A short advert starts in"), {0, 140}, {480, 60}, 34);
     auto* timer = Text("timerText", panel, "4", {0, 20}, {200, 150}, 120, {0.93f, 0.36f, 0.52f, 1});
     GameObject* reward = Centred("Reward", panel, {0, -150}, {300, 90})->gameObject();
     ui_art::Image(reward, ui_art::Sprite("panel_price.png"), Color::White(), false);
@@ -235,12 +236,12 @@ void BuildGift(GameController* flow) {
     auto* substrate = Fill("substrate", window->background, {RandomPresentWindow::HIDDEN_X, 0});
     window->substrate = substrate->gameObject();
     GameObject* panel = Panel(substrate->gameObject(), {0, -60}, {560, 660});
-    Title(panel, "A gift for you", 325);
+    Title(panel, _("A gift for you"), 325);
     window->closeButton = PushButton("closeButton", panel, "button_close.png", {232, 295}, {96, 96});
     window->presentImage = Icon("presentImage", panel, "icon_gift.png", {0, 90}, {240, 240});
     window->countRewardText = Text("Count", panel, "", {0, -70}, {300, 80}, 60);
     window->getPresentButton =
-        PushButton("getPresentButton", panel, "button_pink.png", {0, -210}, {340, 110}, "Take it", 44);
+        PushButton("getPresentButton", panel, "button_pink.png", {0, -210}, {340, 110}, _("Take it"), 44);
     Icon("Icon", window->getPresentButton->gameObject(), "icon_advert.png", {-125, 4}, {64, 64});
     window->bombSprite = ui_art::Sprite("reward_bomb.png");
     window->bucketSprite = ui_art::Sprite("reward_bucket.png");
@@ -262,10 +263,10 @@ void BuildGift(GameController* flow) {
 // ---------------------------------------------------------------- tutorial
 
 const std::vector<std::string> kTutorialTexts = {
-    "Pick a number in the palette.",
-    "Tap or drag over tiles with that number to paint them.",
-    "Pinch to zoom, drag to look around.",
-    "Bombs and buckets paint many tiles at once.",
+    N_("Pick a number in the palette."),
+    N_("Tap or drag over tiles with that number to paint them."),
+    N_("Pinch to zoom, drag to look around."),
+    N_("Bombs and buckets paint many tiles at once."),
 };
 
 void BuildTutorial(TutorialController* tutorial) {
@@ -275,7 +276,7 @@ void BuildTutorial(TutorialController* tutorial) {
     auto* substrate = Fill("substrate", canvas, {0, kParkedBelow});
     window->substrate = substrate->gameObject();
     GameObject* panel = Panel(substrate->gameObject(), {0, -20}, {620, 880});
-    Title(panel, "How to play", 440);
+    Title(panel, _("How to play"), 440);
     window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 410}, {96, 96});
 
     auto* imageRt = Centred("tutorImage", panel, {0, 160}, {512, 384});
@@ -298,7 +299,7 @@ void BuildTutorial(TutorialController* tutorial) {
         label->disableColor = {0.78f, 0.75f, 0.85f, 1};
         window->labels.push_back(label);
     }
-    window->nextButton = PushButton("nextButton", panel, "button_green.png", {0, -330}, {300, 110}, "Next", 46,
+    window->nextButton = PushButton("nextButton", panel, "button_green.png", {0, -330}, {300, 110}, _("Next"), 46,
                                     &window->nextButtonText);
     if (tutorial) tutorial->tutorWindow = window;
 }
@@ -310,14 +311,14 @@ void BuildRate(GameRateWindow* rate) {
     GameObject* background = Backdrop(canvas);
     auto* substrate = Fill("substrate", background, {GameRateWindow::HIDDEN_X, 0});
     GameObject* panel = Panel(substrate->gameObject(), {0, -40}, {600, 700});
-    Title(panel, "Enjoying it?", 345);
+    Title(panel, _("Enjoying it?"), 345);
     engine::Button* close = PushButton("closeButton", panel, "button_close.png", {252, 315}, {96, 96});
-    Text("Text", panel, "If you like Pixel Rooms, a rating helps us a lot.", {0, 180}, {500, 130}, 36);
+    Text("Text", panel, _("If you like Pixel Rooms, a rating helps us a lot."), {0, 180}, {500, 130}, 36);
     engine::Button* rateButton =
-        PushButton("rateButton", panel, "button_green.png", {0, 30}, {400, 110}, "Rate", 46);
-    engine::Button* later = PushButton("laterButton", panel, "button_blue.png", {0, -100}, {400, 100}, "Later", 42);
+        PushButton("rateButton", panel, "button_green.png", {0, 30}, {400, 110}, _("Rate"), 46);
+    engine::Button* later = PushButton("laterButton", panel, "button_blue.png", {0, -100}, {400, 100}, _("Later"), 42);
     engine::Button* dont = PushButton("dontShowAgainButton", panel, "button_grey.png", {0, -225}, {400, 90},
-                                      "Don't show again", 32);
+                                      _("Don't show again"), 32);
     dont->gameObject()->SetActive(false);
     if (!rate) return;
     rate->background = background;
@@ -335,12 +336,12 @@ void BuildRatePopup() {
     auto* substrate = Fill("substrate", canvas, {0, kParkedBelow});
     prompt->substrate = substrate->gameObject();
     GameObject* panel = Panel(substrate->gameObject(), {0, 0}, {580, 620});
-    Title(panel, "Rate Pixel Rooms", 305, 500, 42);
-    Text("Text", panel, "Would you give us a rating in the store?", {0, 160}, {480, 130}, 36);
-    prompt->rateButton = PushButton("rateButton", panel, "button_green.png", {0, 10}, {400, 110}, "Rate now", 44);
+    Title(panel, _("Rate Pixel Rooms"), 305, 500, 42);
+    Text("Text", panel, _("Would you give us a rating in the store?"), {0, 160}, {480, 130}, 36);
+    prompt->rateButton = PushButton("rateButton", panel, "button_green.png", {0, 10}, {400, 110}, _("Rate now"), 44);
     prompt->notNowButton =
-        PushButton("notNowButton", panel, "button_blue.png", {0, -115}, {400, 100}, "Not now", 40);
-    prompt->neverButton = PushButton("neverButton", panel, "button_grey.png", {0, -230}, {400, 90}, "Never", 36);
+        PushButton("notNowButton", panel, "button_blue.png", {0, -115}, {400, 100}, _("Not now"), 40);
+    prompt->neverButton = PushButton("neverButton", panel, "button_grey.png", {0, -230}, {400, 90}, _("Never"), 36);
 }
 
 }  // namespace

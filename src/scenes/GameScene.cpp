@@ -53,6 +53,7 @@
 #include "feedback/Music.h"
 #include "feedback/Sound.h"
 #include "framework/GameConfig.h"
+#include "framework/I18n.h"
 #include "game/BaseController.h"
 #include "game/GameController.h"
 #include "game/LevelSpritesData.h"
@@ -280,7 +281,7 @@ Main BuildMain() {
     auto* lessonText = ui_art::Rect("Text", lesson->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     // A phone pinches; a desktop has the wheel and the zoom keys.
     ui_art::Label(lessonText->gameObject(),
-                  engine::Input::IsMobilePlatform() ? "Pinch to zoom in" : "Scroll or press + to zoom in", 34,
+                  engine::Input::IsMobilePlatform() ? _("Pinch to zoom in") : _("Scroll or press + to zoom in"), 34,
                   Color::White());
     out.lessonBlock = lesson->gameObject();
 

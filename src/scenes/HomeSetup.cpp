@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "scenes/HomeSetup.h"
 
 #include <string>
@@ -125,7 +126,7 @@ engine::Button* MakeCreateCell(GameObject* grid) {
     ui_art::Image(iconRt->gameObject(), ui_art::Sprite("tab_create_on.png"), Color::White(), false)->preserveAspect =
         true;
     auto* textRt = ui_art::Rect("Text", card->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 28}, {0, 80});
-    auto* text = ui_art::Label(textRt->gameObject(), "New picture\nfrom a photo", 30, kInk);
+    auto* text = ui_art::Label(textRt->gameObject(), _("New picture\nfrom a photo"), 30, kInk);
     text->lineSpacing = 1.1f;
     return button;
 }
@@ -138,7 +139,7 @@ GameObject* EmptyTabNote(const std::string& name, GameObject* tab, float top, co
     ui_art::Image(rt->gameObject(), ui_art::Sprite("panel_inner.png"), Color::White(), false);
     window_kit::Paragraph("Text", rt->gameObject(), text, {0, 60}, {540, 100}, 32, kInk);
     auto* button = window_kit::PushButton("toPictures", rt->gameObject(), "button_green.png", {0, -60}, {380, 100},
-                                          "See the pictures", 36);
+                                          _("See the pictures"), 36);
     if (flow) button->onClick.Add([flow] { flow->OnTabClick(0); });
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
@@ -230,7 +231,7 @@ HomeSetupResult BuildHome(GameController* flow) {
     // Tab 1: my work.
     GameObject* myWorkTab = TabContent("MyWork", canvas);
     out.myWorkGridLayout = ScrollGrid(Fill("List", myWorkTab)->gameObject());
-    out.nowork = EmptyTabNote("nowork", myWorkTab, -40, "Pictures you paint show here", flow);
+    out.nowork = EmptyTabNote("nowork", myWorkTab, -40, _("Pictures you paint show here"), flow);
 
     // Tab 2: pictures made from photos; the editor view joins under it.
     GameObject* createTab = TabContent("Create", canvas);
@@ -240,14 +241,14 @@ HomeSetupResult BuildHome(GameController* flow) {
     out.createTab = createTab;
     out.createListItems = createList->gameObject();
     // Under the first row, beside the fixed cell.
-    out.nocreate = EmptyTabNote("nocreate", out.createListItems, -430, "Pictures you make from photos show here", flow);
+    out.nocreate = EmptyTabNote("nocreate", out.createListItems, -430, _("Pictures you make from photos show here"), flow);
 
     // Footer: nothing but the tab buttons under it (a tab's index is its place).
     auto* footer = ui_art::Rect("Footer", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFooterHeight});
     ui_art::Image(footer->gameObject(), ui_art::Sprite("panel_footer.png"));
-    out.footerbuttons.push_back(MakeFooterButton(footer->gameObject(), 0, "tab_level", "Pictures"));
-    out.footerbuttons.push_back(MakeFooterButton(footer->gameObject(), 1, "tab_mywork", "My work"));
-    out.footerbuttons.push_back(MakeFooterButton(footer->gameObject(), 2, "tab_create", "Create"));
+    out.footerbuttons.push_back(MakeFooterButton(footer->gameObject(), 0, "tab_level", _("Pictures")));
+    out.footerbuttons.push_back(MakeFooterButton(footer->gameObject(), 1, "tab_mywork", _("My work")));
+    out.footerbuttons.push_back(MakeFooterButton(footer->gameObject(), 2, "tab_create", _("Create")));
     out.tabContents = {levelTab, myWorkTab, createTab};
 
     // Server cells wait here, unseen and untouchable, until their images are in.

@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "scenes/KeepSetup.h"
 
 #include <string>
@@ -26,7 +27,7 @@ namespace {
 #ifdef __EMSCRIPTEN__
 constexpr const char* kKeepHint = "Files are downloaded\nby your browser";
 #else
-constexpr const char* kKeepHint = "Files go to the Pixel Rooms folder\nin your Pictures";
+constexpr const char* kKeepHint = _("Files go to the Pixel Rooms folder\nin your Pictures");
 #endif
 
 using window_kit::Centred;
@@ -43,7 +44,8 @@ engine::Button* PushButton(const std::string& name, GameObject* parent, const st
     button->targetGraphic = image;
     MyButton::AddTo(button);
     if (!label.empty()) {
-        auto* text = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 4}, {0, 0});
+        // A margin inside the rounded ends: long translations shrink before them.
+        auto* text = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 4}, {-28, 0});
         ui_art::Label(text->gameObject(), label, fontSize, Color::White());
     }
     return button;
@@ -70,7 +72,7 @@ void AddCellButton(LibraryItem* item) {
     button->targetGraphic = image;
     MyButton::AddTo(button);
     auto* text = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 3}, {0, 0});
-    ui_art::Label(text->gameObject(), "Keep", 32, Color::White());
+    ui_art::Label(text->gameObject(), _("Keep"), 32, Color::White());
     button->onClick.Add([item] {
         if (KeepWindow::instance) KeepWindow::instance->Open({item->PictureKey(), item->colorImage, item->grayImage});
     });
@@ -97,13 +99,13 @@ void BuildWindow() {
     auto* ribbon = Centred("Title", panel, {0, 325}, {440, 100});
     ui_art::Image(ribbon->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
     auto* title = ui_art::Rect("Text", ribbon->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 6}, {0, 0});
-    ui_art::Label(title->gameObject(), "Keep your picture", 36, Color::White());
+    ui_art::Label(title->gameObject(), _("Keep your picture"), 36, Color::White());
 
-    window->pngButton = PushButton("pngButton", panel, "button_green.png", {0, 165}, {440, 110}, "Save picture", 40);
+    window->pngButton = PushButton("pngButton", panel, "button_green.png", {0, 165}, {440, 110}, _("Save picture"), 40);
     window->sheetButton =
-        PushButton("sheetButton", panel, "button_blue.png", {0, 35}, {440, 110}, "Printable sheet", 40);
+        PushButton("sheetButton", panel, "button_blue.png", {0, 35}, {440, 110}, _("Printable sheet"), 40);
     window->timeLapseButton =
-        PushButton("timeLapseButton", panel, "button_purple.png", {0, -95}, {440, 110}, "Time-lapse", 40);
+        PushButton("timeLapseButton", panel, "button_purple.png", {0, -95}, {440, 110}, _("Time-lapse"), 40);
     auto* hint = Centred("Hint", panel, {0, -210}, {480, 90});
     auto* hintText = ui_art::Label(hint->gameObject(), kKeepHint, 28, kInk,
                                    false);
@@ -127,7 +129,7 @@ void AddToCompletionView(GameController* flow) {
     };
     place("replayButton", -(width + gap));
     place("shareButton", 0);
-    PushButton("keepButton", dialog, "button_green.png", {width + gap, y}, {width, 86}, "Keep", 34)
+    PushButton("keepButton", dialog, "button_green.png", {width + gap, y}, {width, 86}, _("Keep"), 34)
         ->onClick.Add([] {
             if (KeepWindow::instance)
                 KeepWindow::instance->Open({GameState::libraryItemName, GameState::colorImage, GameState::grayImage});

@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "scenes/LevelWindowsSetup.h"
 
 #include "engine/app/App.h"
@@ -104,11 +105,11 @@ void BuildBuyMapLevelWindow() {
     GameObject* background = Dim("background", canvas);
     background->SetActive(false);
     GameObject* panel = Panel("substrate", background, {620, 620}, BuyMapLevelWindow::kOutX);
-    Title(panel, "Locked", 295);
+    Title(panel, _("Locked"), 295);
     Icon("Lock", panel, "icon_lock.png", {0, 160}, {110, 110});
     window->descriptionText = Paragraph("descriptionText", panel, "", {0, 0}, {540, 180}, 36);
     window->finishPictureButton =
-        PushButton("finishPictureButton", panel, "button_green.png", {0, -190}, {440, 110}, "Paint a picture", 42);
+        PushButton("finishPictureButton", panel, "button_green.png", {0, -190}, {440, 110}, _("Paint a picture"), 42);
     window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 265}, {96, 96});
     window->background = background;
     window->substrate = panel;
@@ -120,13 +121,13 @@ void BuildUnlockGoldWindow() {
     GameObject* background = Dim("background", canvas);
     background->SetActive(false);
     GameObject* panel = Panel("substrate", background, {620, 620}, Tamsel::UnlockGoldLeveWindow::kOutX);
-    Title(panel, "Not enough gold", 295, 520, 44);
+    Title(panel, _("Not enough gold"), 295, 520, 44);
     Icon("Gold", panel, "reward_gold.png", {0, 150}, {150, 150});
-    Paragraph("Text", panel, "Watch an advert to unlock this picture for free", {0, 0}, {540, 120}, 36);
+    Paragraph("Text", panel, _("Watch an advert to unlock this picture for free"), {0, 0}, {540, 120}, 36);
     engine::Button* unlock = PushButton("unlockButton", panel, "button_pink.png", {0, -190}, {440, 110});
     Icon("Advert", unlock->gameObject(), "icon_advert.png", {-140, 4}, {70, 70});
     auto* label = Centred("Text", unlock->gameObject(), {30, 4}, {280, 80});
-    ui_art::Label(label->gameObject(), "Unlock", 44, Color::White());
+    ui_art::Label(label->gameObject(), _("Unlock"), 44, Color::White());
     window->unlockButton = unlock;
     window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 265}, {96, 96});
     window->background = background;
@@ -143,7 +144,7 @@ void BuildCompleteLevelWindow() {
     window->background = background;
 
     GameObject* panel = Panel("Panel", background, {600, 620});
-    Title(panel, "Room complete!", 305, 520, 44);
+    Title(panel, _("Room complete!"), 305, 520, 44);
 
     // Under the picture: puffs of smoke while the window builds up.
     auto* smokeRt = Centred("smokeEffect", panel, {0, 60}, {300, 300});

@@ -88,7 +88,8 @@ engine::Button* PushButton(const std::string& name, GameObject* parent, const st
     button->targetGraphic = image;
     MyButton::AddTo(button);
     if (!label.empty()) {
-        auto* text = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 4}, {0, 0});
+        // A margin inside the rounded ends: long translations shrink before them.
+        auto* text = ui_art::Rect("Text", rt->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 4}, {-28, 0});
         ui_art::Label(text->gameObject(), label, fontSize, Color::White());
     }
     return button;
@@ -196,7 +197,7 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
     flow->completeDialog = dialog;
     flow->completeOutTr = Centred("completeOutTr", canvasMain, {0, -1500}, {620, 800})->gameObject();
 
-    Title(dialog, "Well done!", 395);
+    Title(dialog, _("Well done!"), 395);
 
     auto* frame = Centred("Frame", dialog, {0, 175}, {300, 300});
     ui_art::Image(frame->gameObject(), ui_art::Sprite("panel_inner.png"), Color::White(), false);
@@ -221,7 +222,7 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
     engine::Button* next = PushButton("buttonWinLevel", column, "button_green.png", {0, 0}, {440, 110});
     {
         auto* text = Centred("Text", next->gameObject(), {-40, 4}, {260, 80});
-        ui_art::Label(text->gameObject(), "Next  +10", 44, Color::White());
+        ui_art::Label(text->gameObject(), _("Next  +10"), 44, Color::White());
         Icon("Coin", next->gameObject(), "icon_gold.png", {140, 4}, {64, 64});
     }
     next->onClick.Add([flow] {
@@ -234,7 +235,7 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
     {
         Icon("Advert", reward->gameObject(), "icon_advert.png", {-150, 4}, {70, 70});
         auto* text = Centred("Text", reward->gameObject(), {0, 4}, {220, 80});
-        ui_art::Label(text->gameObject(), "x2  +20", 44, Color::White());
+        ui_art::Label(text->gameObject(), _("x2  +20"), 44, Color::White());
         Icon("Coin", reward->gameObject(), "icon_gold.png", {140, 4}, {64, 64});
     }
     reward->onClick.Add([flow] {
@@ -247,16 +248,16 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
 
     // An already complete picture: paint it again, or go back.
     flow->restartLevelButton =
-        PushButton("restartLevelButton", column, "button_blue.png", {0, 0}, {440, 110}, "Paint again", 44);
+        PushButton("restartLevelButton", column, "button_blue.png", {0, 0}, {440, 110}, _("Paint again"), 44);
     flow->restartLevelButton->gameObject()->SetActive(false);
     flow->backFromCompleteLevelButton =
-        PushButton("backFromCompleteLevelButton", column, "button_green.png", {0, 0}, {440, 110}, "Back", 44);
+        PushButton("backFromCompleteLevelButton", column, "button_green.png", {0, 0}, {440, 110}, _("Back"), 44);
     flow->backFromCompleteLevelButton->onClick.Add([flow] { flow->OnMainBackClick(true); });
     flow->backFromCompleteLevelButton->gameObject()->SetActive(false);
 
-    PushButton("replayButton", dialog, "button_purple.png", {-115, -300}, {210, 86}, "Replay", 34)
+    PushButton("replayButton", dialog, "button_purple.png", {-115, -300}, {210, 86}, _("Replay"), 34)
         ->onClick.Add([flow] { flow->AskReplay(); });
-    PushButton("shareButton", dialog, "button_blue.png", {115, -300}, {210, 86}, "Share", 34)
+    PushButton("shareButton", dialog, "button_blue.png", {115, -300}, {210, 86}, _("Share"), 34)
         ->onClick.Add([flow] { flow->ShareCompleteGame(); });
 
     GameObject* salute = GameObject::Create("SalutWin");
@@ -267,17 +268,17 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
     flow->SalutWin = salute;
 }
 
-// Asked before Replay or "Paint again": over the completion view, under the keep window.
+// Asked before Replay or _("Paint again"): over the completion view, under the keep window.
 void BuildReplayWindow(GameController* flow) {
     GameObject* canvas = Canvas("canvasReplay", 8);
     auto* window = canvas->AddComponent<ReplayWindow>();
     GameObject* background = Dim("background", canvas);
     background->SetActive(false);
     GameObject* panel = window_kit::Panel("substrate", background, {620, 560}, ReplayWindow::kOutX);
-    Title(panel, ReplayWindow::kQuestion, 265, 520, 46);
-    window_kit::Paragraph("Text", panel, ReplayWindow::kReassurance, {0, 90}, {520, 130}, 38);
-    window->replayButton = PushButton("replayButton", panel, "button_purple.png", {0, -70}, {440, 110}, "Paint again", 44);
-    window->cancelButton = PushButton("cancelButton", panel, "button_green.png", {0, -200}, {440, 100}, "Cancel", 40);
+    Title(panel, _(ReplayWindow::kQuestion), 265, 520, 46);
+    window_kit::Paragraph("Text", panel, _(ReplayWindow::kReassurance), {0, 90}, {520, 130}, 38);
+    window->replayButton = PushButton("replayButton", panel, "button_purple.png", {0, -70}, {440, 110}, _("Paint again"), 44);
+    window->cancelButton = PushButton("cancelButton", panel, "button_green.png", {0, -200}, {440, 100}, _("Cancel"), 40);
     window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 235}, {96, 96});
     window->background = background;
     window->substrate = panel;

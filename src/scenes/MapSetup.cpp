@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "scenes/MapSetup.h"
 
 #include <fstream>
@@ -114,7 +115,7 @@ Tamsel::Map::MapWindow* BuildMapWindow() {
         auto* ribbon = Centred("Title", panel, {0, 425}, {460, 100});
         ui_art::Image(ribbon->gameObject(), ui_art::Sprite("panel_header.png"), Color::White(), false);
         auto* label = ui_art::Rect("Text", ribbon->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 6}, {0, 0});
-        ui_art::Label(label->gameObject(), "Rooms", 50, Color::White());
+        ui_art::Label(label->gameObject(), _("Rooms"), 50, Color::White());
     }
     window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 395}, {96, 96});
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "framework/GTil.h"
+#include "framework/I18n.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
 #include "scenes/WindowKit.h"
@@ -87,7 +88,7 @@ GameObject* BuildAdvertCard() {
     auto* tag = ui_art::Rect("Tag", back, {0, 1}, {0, 1}, {0, 1}, {24, -24}, {250, 56});
     ui_art::Image(tag->gameObject(), ui_art::SwatchSprite(), kTagBack, false);
     auto* tagText = ui_art::Rect("Text", tag->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 1}, {0, 0});
-    ui_art::Label(tagText->gameObject(), "Advertisement", 28, Color::White());
+    ui_art::Label(tagText->gameObject(), _("Advertisement"), 28, Color::White());
 
     auto* count = ui_art::Rect("Countdown", back, {1, 1}, {1, 1}, {1, 1}, {-24, -24}, {230, 56});
     ui_art::Image(count->gameObject(), ui_art::SwatchSprite(), kTagBack, false);

@@ -16,6 +16,7 @@
 #include "engine/ui/UIImage.h"
 #include "export/ExportFiles.h"
 #include "framework/DontDestroy.h"
+#include "framework/I18n.h"
 #include "scenes/LevelWindowsSetup.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiArt.h"
@@ -49,7 +50,7 @@ void BuildStartScene(engine::World&) {
     auto* title = ui_art::Rect("Title", rt->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 120});
     ui_art::Label(title->gameObject(), "Pixel Rooms", 72, kStartInk)->raycastTarget = false;
     auto* sub = ui_art::Rect("Loading", rt->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -50}, {0, 60});
-    ui_art::Label(sub->gameObject(), "Loading...", 32, kStartInk, false)->raycastTarget = false;
+    ui_art::Label(sub->gameObject(), _("Loading..."), 32, kStartInk, false)->raycastTarget = false;
     BuildLoadBar();
 }
 

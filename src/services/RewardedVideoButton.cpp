@@ -1,3 +1,4 @@
+#include "framework/I18n.h"
 #include "services/RewardedVideoButton.h"
 
 #include "feedback/Sound.h"
@@ -12,7 +13,7 @@ void RewardedVideoButton::OnClick() {
         });
         ads->ShowReward();
     } else {
-        Toast::ShowMessage(kNotReadyText, 1.5f);
+        Toast::ShowMessage(_(kNotReadyText), 1.5f);
     }
     Sound::PlayButton(Sound::Button::Default);
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/assets/Image.h"
 #include "support/GameBinary.h"
@@ -67,6 +68,26 @@ TEST_F(Installed, TheDesktopValidatorsAcceptTheEntryAndTheMetainfo) {
     GameRun meta = RunShell("appstreamcli validate --no-net " +
                           (prefix / ("share/metainfo/" + std::string(kAppId) + ".metainfo.xml")).string());
     EXPECT_EQ(meta.status, 0) << meta.output;
+}
+
+TEST_F(Installed, TheCataloguesAndTheTranslatedEntryAndMetainfoAreInstalled) {
+    for (const char* lang : {"de", "fr", "es", "pt_BR", "it", "ru"})
+        EXPECT_TRUE(fs::exists(prefix / "share/locale" / lang / "LC_MESSAGES/pixelrooms.mo")) << lang;
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string desktop = read(prefix / ("share/applications/" + std::string(kAppId) + ".desktop"));
+    EXPECT_NE(desktop.find("Comment[de]=Pixelbilder nach Zahlen malen"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("GenericName[ru]="), std::string::npos) << desktop;
+    const std::string meta = read(prefix / ("share/metainfo/" + std::string(kAppId) + ".metainfo.xml"));
+    EXPECT_NE(meta.find("<summary xml:lang=\"fr\">"), std::string::npos) << meta;
+    // The installed game finds its catalogues beside it.
+    std::ofstream(root / "it.script") << "frames 2\nquit\n";
+    GameRun run = RunShell("env -u PIXELROOMS_LANGUAGE LANGUAGE=it " + (prefix / "bin/pixelrooms").string() +
+                           " --headless --script " + (root / "it.script").string() + " --data-dir " +
+                           (root / "it_data").string());
+    EXPECT_NE(run.output.find("texts in it"), std::string::npos) << run.output;
 }
 
 TEST_F(Installed, TheInstalledGameRunsFromAnotherFolderAndKeepsDataUnderXdgDataHome) {

@@ -14,7 +14,12 @@
 #include "engine/ui/Text.h"
 #include "feedback/ChoiceButtons.h"
 #include "framework/I18n.h"
-#include "game/GameSceneFixture.h"
+#include "economy/DailyController.h"
+#include "economy/RewardWindow.h"
+#include "economy/TutorialController.h"
+#include "economy/TutorialWindow.h"
+#include "loop/LoopFixture.h"
+#include "map/BuyMapLevelWindow.h"
 #include "support/GameBinary.h"
 
 namespace {
@@ -107,7 +112,7 @@ TEST(I18nCatalogues, TheCompiledCataloguesGiveTheTranslationsAndEnglishIsTheFall
 }
 
 // The game in the locale's language; the settings panel's choice wins and is kept.
-class LanguageTest : public GameSceneTest {
+class LanguageTest : public LoopTest {
 protected:
     void SetUp() override {
         const char* forced = getenv("PIXELROOMS_LANGUAGE");
@@ -128,6 +133,15 @@ protected:
         auto* g = Find(path);
         auto* t = g ? g->GetComponentInChildren<engine::Text>(true) : nullptr;
         return t ? t->text : "<none>";
+    }
+    // Shown texts still in English: a source text whose translation differs.
+    std::vector<std::string> EnglishShown() {
+        std::vector<engine::Text*> texts;
+        for (size_t i = 0; i < app.GetWorld().RootCount(); ++i) app.GetWorld().Root(i)->GetComponentsInChildren(texts);
+        std::vector<std::string> out;
+        for (engine::Text* t : texts)
+            if (t->IsActiveAndEnabled() && !t->text.empty() && i18n::Tr(t->text) != t->text) out.push_back(t->text);
+        return out;
     }
     std::string forced_;
 };
@@ -151,6 +165,74 @@ TEST_F(LanguageTest, TheLocaleSetsTheLanguageAndThePanelsChoiceIsKept) {
     Run("click canvasHome/settingsButton\nwait 0.5\n");
     EXPECT_EQ(TextAt(panel + "Title"), "Réglages");
 }
+
+// Every screen of the list in German and Russian, tall and wide: no English
+// left, and a screenshot of each for looking at (BUILD/loop/i18n_*.png).
+struct ScreenCase {
+    const char* language;
+    int width, height;
+};
+
+class ScreensInLanguage : public LanguageTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    void SetUp() override {
+        LanguageTest::SetUp();
+        setenv("LANGUAGE", GetParam().language, 1);
+        Stop();
+        Start(GetParam().width, GetParam().height);
+    }
+    void Look(const std::string& screen) {
+        EXPECT_EQ(EnglishShown(), std::vector<std::string>{}) << screen;
+        Screenshot(std::string("i18n_") + GetParam().language + "_" + std::to_string(GetParam().width) + "x" +
+                   std::to_string(GetParam().height) + "_" + screen);
+    }
+};
+
+TEST_P(ScreensInLanguage, NoEnglishIsLeftOnAnyScreen) {
+    ASSERT_EQ(i18n::Current(), GetParam().language);
+    Look("01_home");
+    Run("click canvasHome/settingsButton\nwait 0.5\n");
+    Look("02_settings");
+    Run("click canvasSettings/background/substrate/keysButton\nwait 0.5\n");
+    Look("03_keys");
+    Run("key escape\nwait 0.5\nkey escape\nwait 0.5\n");
+
+    auto* gate = Find("canvasBuyMapLevel")->GetComponentInChildren<BuyMapLevelWindow>(true);
+    gate->OpenWindow(Tamsel::Map::MapController::GetNameLevel(LevelKey::Room_2),
+                     Tamsel::Map::MapController::GetNameLevel(LevelKey::Room_1), 3);
+    Run("wait 0.5\n");
+    Look("04_level_gate");
+    Run("key escape\nwait 0.5\n");
+
+    Tamsel::Daily::DailyController::Instance()->ShowDaily();
+    Run("wait 0.5\n");
+    Look("05_daily_bonus");
+    Run("key escape\nwait 0.5\n");
+
+    OpenPicture(1);
+    Look("06_painting_screen");
+    TutorialController::Instance()->tutorWindow->ShowWindow();
+    Run("wait 0.5\n");
+    Look("07_tutorial");
+    TutorialController::Instance()->tutorWindow->HideWindow();
+    RewardWindow::Instance()->OpenWindow(TypeBooster::Bomb);
+    Run("wait 0.5\n");
+    Look("08_booster_window");
+    RewardWindow::Instance()->CloseWindow();
+    Run("wait 0.5\n");
+    PaintAll();
+    Run("wait 3\n");
+    EXPECT_TRUE(Shown("canvasMain/completeDialog"));
+    Look("09_completion_view");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreensInLanguage,
+                         ::testing::Values(ScreenCase{"de", 720, 1280}, ScreenCase{"de", 1280, 720},
+                                           ScreenCase{"ru", 720, 1280}, ScreenCase{"ru", 1280, 720}),
+                         [](const auto& info) {
+                             return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST(I18nBinary, TheGameFollowsLanguageAndFallsBackToEnglish) {
     char tmpl[] = "/tmp/i18n_run_XXXXXX";
