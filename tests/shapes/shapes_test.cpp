@@ -165,11 +165,13 @@ protected:
     void ExpectFits(engine::Text* text, GameObject* object) {
         const Vec2 box = text->rectTransform()->Size();
         constexpr float kTextSlack = 4;  // canvas units: glyph bearings
+        // A label that shrinks to fit is measured at the size it is drawn at.
+        const Vec2 drawn = text->DrawnSizeIn(box);
         if (text->wrap)
-            EXPECT_LE(text->PreferredHeight(), box.y + kTextSlack)
+            EXPECT_LE(drawn.y, box.y + kTextSlack)
                 << PathOf(object) << " \"" << text->text << "\" is taller than its box";
         else
-            EXPECT_LE(text->PreferredWidth(), box.x + kTextSlack)
+            EXPECT_LE(drawn.x, box.x + kTextSlack)
                 << PathOf(object) << " \"" << text->text << "\" is wider than its box";
     }
 

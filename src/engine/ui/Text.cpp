@@ -65,7 +65,18 @@ float Text::PreferredHeight() const {
     return Measure(rt ? rt->Size().x : 0).y;
 }
 
-float Text::FittedSize(float width, float height) {
+float Text::FontSizeIn(Vec2 box) const {
+    return shrinkToFit && font && !text.empty() && box.x > 0 ? FittedSize(box.x, box.y) : fontSize;
+}
+
+Vec2 Text::DrawnSizeIn(Vec2 box) const {
+    if (!font || text.empty()) return {0, 0};
+    TextSettings s = Settings(box.x, false, Color::White(), PixelScale());
+    s.size = FontSizeIn(box);
+    return font->PreferredSize(s);
+}
+
+float Text::FittedSize(float width, float height) const {
     const float key[4] = {width, height, fontSize, wrap ? 1.f : 0.f};
     if (fitText_ == text && std::equal(key, key + 4, fitFor_)) return fitted_;
     float size = fontSize;

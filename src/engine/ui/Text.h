@@ -37,6 +37,10 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
     Vec2 PreferredSize() const override { return {PreferredWidth(), PreferredHeight()}; }
+    // The size the text is drawn at in a box of that size (fontSize unless shrinkToFit).
+    float FontSizeIn(Vec2 box) const;
+    // The size of the text drawn in a box of that size (wrapped at its width when wrap is on).
+    Vec2 DrawnSizeIn(Vec2 box) const;
 
     void Draw(UIDrawContext& ctx, const Rect& rect, Color c) override;
 
@@ -46,7 +50,7 @@ private:
 
     Vec2 Measure(float width) const;
     // The size the text is drawn at in a rect of that size.
-    float FittedSize(float width, float height);
+    float FittedSize(float width, float height) const;
 
     // Last measurement (layout passes ask every frame).
     mutable TextSettings measuredSettings_;
@@ -60,9 +64,9 @@ private:
     bool hasLayout_ = false;
 
     // Last fit: the inputs and the size found.
-    std::string fitText_;
-    float fitFor_[4] = {-1, -1, -1, -1};  // width, height, font size, wrap
-    float fitted_ = 0;
+    mutable std::string fitText_;
+    mutable float fitFor_[4] = {-1, -1, -1, -1};  // width, height, font size, wrap
+    mutable float fitted_ = 0;
 };
 
 }  // namespace engine
