@@ -25,9 +25,9 @@ namespace scenes {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-constexpr const char* kKeepHint = "Files are downloaded\nby your browser";
+constexpr const char* kKeepHint = N_("Files are downloaded\nby your browser");
 #else
-constexpr const char* kKeepHint = _("Files go to the Pixel Rooms folder\nin your Pictures");
+constexpr const char* kKeepHint = N_("Files go to the Pixel Rooms folder\nin your Pictures");
 #endif
 
 using window_kit::Centred;
@@ -107,7 +107,7 @@ void BuildWindow() {
     window->timeLapseButton =
         PushButton("timeLapseButton", panel, "button_purple.png", {0, -95}, {440, 110}, _("Time-lapse"), 40);
     auto* hint = Centred("Hint", panel, {0, -210}, {480, 90});
-    auto* hintText = ui_art::Label(hint->gameObject(), kKeepHint, 28, kInk,
+    auto* hintText = ui_art::Label(hint->gameObject(), _(kKeepHint), 28, kInk,
                                    false);
     hintText->lineSpacing = 1.1f;
     window->closeButton = PushButton("closeButton", panel, "button_close.png", {262, 310}, {96, 96}, "", 0);
