@@ -33,7 +33,7 @@ std::string Trim(std::string s) {
     return s;
 }
 
-bool OnPath(const std::string& program) {
+[[maybe_unused]] bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (!path) return false;
     std::string all = path;
@@ -50,6 +50,9 @@ bool OnPath(const std::string& program) {
 // `gsettings get org.gnome.desktop.interface enable-animations`, run without a
 // shell, given a second at most.
 int AskGnome() {
+#ifdef __EMSCRIPTEN__
+    return -1;  // a page has no desktop settings to ask
+#else
     if (!OnPath("gsettings")) return -1;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
@@ -87,6 +90,7 @@ int AskGnome() {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
     return ParseAnimationsValue(out.c_str());
+#endif
 }
 
 // gtk-enable-animations in GTK's settings.ini (GTK 4, then 3).
