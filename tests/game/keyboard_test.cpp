@@ -171,8 +171,13 @@ TEST_F(KeyboardTest, TheSettingsPanelOpensTheKeysPanelWhichListsEveryKey) {
         const engine::Rect a = action->GetComponent<engine::RectTransform>()->ScreenRect();
         const engine::Rect panel = Find("canvasKeys/background/substrate")->GetComponent<engine::RectTransform>()->ScreenRect();
         const float scale = app.CanvasScale();
-        EXPECT_LE(keys->GetComponent<engine::Text>()->PreferredWidth() * scale, k.w + 0.5f);
-        EXPECT_LE(action->GetComponent<engine::Text>()->PreferredWidth() * scale, a.w + 0.5f);
+        // As drawn: a long text shrinks to its cell.
+        auto drawn = [](engine::GameObject* g) {
+            auto* t = g->GetComponent<engine::Text>();
+            return t->DrawnSizeIn(t->rectTransform()->Size()).x;
+        };
+        EXPECT_LE(drawn(keys) * scale, k.w + 0.5f);
+        EXPECT_LE(drawn(action) * scale, a.w + 0.5f);
         EXPECT_LT(k.x + k.w, a.x);
         EXPECT_GE(k.x, panel.x);
         EXPECT_LE(a.x + a.w, panel.x + panel.w);
