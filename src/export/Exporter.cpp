@@ -81,7 +81,7 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
     }
 #ifdef __EMSCRIPTEN__
     if (kind == Kind::Sheet) {
-        out.message = "The printable sheet is not\navailable in the browser";
+        out.message = _("The printable sheet is not\navailable in the browser");
         engine::Log::Info("Export of " + picture.key + ": no printable sheet in the browser");
         return out;
     }
@@ -116,9 +116,10 @@ Outcome Export(Kind kind, const Picture& picture, const std::string& folder) {
 #ifdef __EMSCRIPTEN__
             // The page's files are gone with the tab: the browser downloads it.
             if (pr_web_offer_download(w.path.c_str()))
-                out.message = std::string(WhatOf(kind)) + " downloaded\nas " + w.path.substr(w.path.rfind('/') + 1);
+                // TRANSLATORS: what was downloaded, then the file name.
+                out.message = i18n::Format(_("%s downloaded\nas %s"), WhatOf(kind), w.path.substr(w.path.rfind('/') + 1).c_str());
             else
-                out.message = std::string(WhatOf(kind)) + " could not be\noffered as a download";
+                out.message = i18n::Format(_("%s could not be\noffered as a download"), WhatOf(kind));
 #endif
             return out;
         case export_files::Failure::NotWritable: out.message = i18n::Format(_("Cannot save: this folder is not writable\n%s"), where.c_str()); break;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "framework/I18n.h"
 #include "framework/Toast.h"
 
 namespace picture_export {
@@ -21,8 +22,10 @@ Shared ShareTo(const Picture& picture, const std::string& folder) {
     out.copied = engine::Platform::SetClipboardText(path);
     out.shown = engine::Platform::ShowInFileManager(path);
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    out.saved.message = "Ready to share: " + export_files::ShortPath(name, 28) + "\nin " +
-                        export_files::ShortPath(folder) + (out.copied ? "\nIts file path is copied" : "");
+    // TRANSLATORS: the file's name, then its folder.
+    out.saved.message = i18n::Format(_("Ready to share: %s\nin %s"), export_files::ShortPath(name, 28).c_str(),
+                                     export_files::ShortPath(folder).c_str());
+    if (out.copied) out.saved.message += std::string("\n") + _("Its file path is copied");
     engine::Log::Info("Shared " + path + (out.copied ? " (path on the clipboard)" : ""));
     return out;
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "feedback/MyButton.h"
+#include "framework/I18n.h"
 #include "scenes/UiArt.h"
 #include "scenes/WindowKit.h"
 
@@ -29,7 +30,7 @@ engine::Button* BuildOpenButton() {
     GameObject* settings = engine::World::Current()->Find("canvasSettings/background/substrate");
     if (!settings) return nullptr;
     auto* rt = Centred("openCheatButton", settings, {0, -455}, {320, 40});
-    auto* label = ui_art::Label(rt->gameObject(), "Version 1.0", 24, kFaint, false);
+    auto* label = ui_art::Label(rt->gameObject(), i18n::Format(_("Version %s"), "1.0"), 24, kFaint, false);
     label->raycastTarget = true;
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = label;

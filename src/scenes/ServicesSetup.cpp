@@ -65,7 +65,8 @@ GameObject* BuildBanner(AdManager* ads) {
     auto* tag = ui_art::Rect("Tag", creative->gameObject(), {1, 1}, {1, 1}, {1, 1}, {-8, -6}, {46, 26});
     ui_art::Image(tag->gameObject(), ui_art::SwatchSprite(), kTagBack, false);
     auto* tagText = ui_art::Rect("Text", tag->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 1}, {0, 0});
-    ui_art::Label(tagText->gameObject(), "Ad", 17, Color::White());
+    // TRANSLATORS: the short tag in the corner of the banner advert.
+    ui_art::Label(tagText->gameObject(), _("Ad"), 17, Color::White());
     creative->gameObject()->SetActive(false);
     ads->banner = rt->gameObject();
     ads->bannerCreative = creative->gameObject();

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "feedback/Music.h"
+#include "framework/I18n.h"
 #include "services/AdManager.h"
 #include "services/HouseAd.h"
 
@@ -61,7 +62,8 @@ void AdvertCard::LateUpdate() {
     if (countdown && countdown->ActiveSelf() == canClose) countdown->SetActive(!canClose);
     if (countdownText && !canClose) {
         const int seconds = static_cast<int>(std::ceil(ad->CountdownLeft()));
-        const std::string text = "Close in " + std::to_string(std::max(seconds, 1)) + " s";
+        // TRANSLATORS: %d is the seconds left before the advert can be closed.
+        const std::string text = i18n::Format(_("Close in %d s"), std::max(seconds, 1));
         if (countdownText->text != text) countdownText->text = text;
     }
 }

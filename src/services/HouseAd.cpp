@@ -13,6 +13,7 @@
 #include "engine/assets/Image.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
+#include "framework/I18n.h"
 #include "map/MapController.h"
 
 namespace house_ad {
@@ -100,8 +101,9 @@ Creative Pick(int turn, bool withRoom) {
     Creative c;
     c.level = notReached[static_cast<size_t>(index)];
     c.name = Tamsel::Map::MapController::GetNameLevel(c.level);
-    c.line = allOpen ? "Paint it again from your map" : "Keep painting to reach this room";
-    c.shortLine = allOpen ? "Paint it again from the map" : "Keep painting to reach it";
+    c.line = allOpen ? _("Paint it again from your map") : _("Keep painting to reach this room");
+    // The banner's line, in a narrower box.
+    c.shortLine = allOpen ? _("Paint it again from the map") : _("Keep painting to reach it");
     c.room = art.rooms[static_cast<size_t>(c.level)];
     const std::string folder = "levels/" + Tamsel::Map::EnumName(c.level) + "/color/";
     c.picture = Picture(art, folder + std::to_string(1 + (turn / n) % 10) + ".png");
