@@ -278,11 +278,12 @@ Main BuildMain() {
     auto* lesson = ui_art::Rect("lessonBlock", out.canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 360},
                                 {600, 96});
     ui_art::Image(lesson->gameObject(), ui_art::Sprite("panel_toast.png"), Color::White(), false);
-    auto* lessonText = ui_art::Rect("Text", lesson->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* lessonText = ui_art::Rect("Text", lesson->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-48, -12});
     // A phone pinches; a desktop has the wheel and the zoom keys.
     ui_art::Label(lessonText->gameObject(),
                   engine::Input::IsMobilePlatform() ? _("Pinch to zoom in") : _("Scroll or press + to zoom in"), 34,
-                  Color::White());
+                  Color::White())
+        ->wrap = true;  // a longer translation takes two lines
     out.lessonBlock = lesson->gameObject();
 
     return out;

@@ -1,6 +1,7 @@
 #include "framework/I18n.h"
 #include "scenes/MapSetup.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -40,6 +41,8 @@ constexpr float kMapWidth = 560;  // canvas units the map picture is shown at
 struct Stop {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // thumbnail frame
     float ax = 0, ay = 0;                  // anchor
+    float lx0 = 0, ly0 = 0, lx1 = 0, ly1 = 0;  // the room's name plate drawn on the picture
+    bool label = false;
 };
 
 struct MapArt {
@@ -65,6 +68,13 @@ MapArt ReadMap() {
             s.y1 = level.at("frame").at(3).get<float>();
             s.ax = level.at("anchor").at(0).get<float>();
             s.ay = level.at("anchor").at(1).get<float>();
+            if (level.contains("label")) {
+                s.lx0 = level.at("label").at(0).get<float>();
+                s.ly0 = level.at("label").at(1).get<float>();
+                s.lx1 = level.at("label").at(2).get<float>();
+                s.ly1 = level.at("label").at(3).get<float>();
+                s.label = true;
+            }
             art.stops.push_back(s);
         }
     } catch (const std::exception& e) {
@@ -92,6 +102,23 @@ engine::RectTransform* OnMap(const std::string& name, GameObject* map, const Map
                              float y1) {
     return ui_art::Rect(name, map, {x0 / art.width, y0 / art.height}, {x1 / art.width, y1 / art.height}, kCentre,
                         {0, 0}, {0, 0});
+}
+
+// The room's name over the English one the map picture carries, in the
+// player's language; a plate a little larger than the drawn one hides it.
+void NamePlate(GameObject* map, const MapArt& art, const Stop& s, Tamsel::Map::LevelKey key) {
+    constexpr Color kEdge{120 / 255.0f, 76 / 255.0f, 48 / 255.0f, 1};
+    constexpr Color kFace{255 / 255.0f, 243 / 255.0f, 214 / 255.0f, 1};
+    constexpr Color kInk{80 / 255.0f, 48 / 255.0f, 30 / 255.0f, 1};
+    const float cx = (s.lx0 + s.lx1) / 2;
+    const float half = std::max((s.lx1 - s.lx0) / 2, 120.0f) + 6;  // covers the drawn plate and its shadow
+    auto* plate = OnMap("NamePlate_" + std::to_string(static_cast<int>(key) + 1), map, art, cx - half, s.ly0 - 6,
+                        cx + half, s.ly1 + 1);
+    ui_art::Image(plate->gameObject(), ui_art::SwatchSprite(), kEdge, false);
+    auto* face = ui_art::Rect("Face", plate->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 0}, {-5, -5});
+    ui_art::Image(face->gameObject(), ui_art::SwatchSprite(), kFace, false);
+    auto* text = ui_art::Rect("Text", face->gameObject(), {0, 0}, {1, 1}, kCentre, {0, 1}, {-16, 0});
+    ui_art::Label(text->gameObject(), Tamsel::Map::MapController::GetNameLevel(key), 21, kInk);
 }
 
 }  // namespace
@@ -148,6 +175,7 @@ Tamsel::Map::MapWindow* BuildMapWindow() {
             const float y = art.height * (i + 0.5f) / Tamsel::Map::kLevelCount;
             s = {art.width * 0.3f, y - 150, art.width * 0.7f, y + 150, art.width / 2, y};
         }
+        if (s.label) NamePlate(map, art, s, key);
         GameObject* row = OnMap("Level_" + std::to_string(i + 1), map, art, s.x0, s.y0, s.x1, s.y1)->gameObject();
         auto* hit = ui_art::Image(row, nullptr, Color::Clear(), true);
         auto* active = row->AddComponent<engine::Button>();

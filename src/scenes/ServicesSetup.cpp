@@ -53,7 +53,7 @@ GameObject* BuildBanner(AdManager* ads) {
     auto* picture = ui_art::Rect("Picture", creative->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {58, 58});
     house->pictureImage = ui_art::Image(picture->gameObject(), nullptr, Color::White(), false);
     house->pictureImage->preserveAspect = true;
-    auto* name = ui_art::Rect("Name", creative->gameObject(), {0, 0.5f}, {1, 1}, {0, 0.5f}, {82, -2}, {-140, 0});
+    auto* name = ui_art::Rect("Name", creative->gameObject(), {0, 0.5f}, {1, 1}, {0, 0.5f}, {82, -2}, {-172, 0});  // clear of the tag
     house->nameText = ui_art::Label(name->gameObject(), "", 25, kBannerInk);
     house->nameText->alignment = engine::TextAnchor::MiddleLeft;
     house->nameText->wrap = false;
@@ -62,7 +62,7 @@ GameObject* BuildBanner(AdManager* ads) {
     house->lineText->alignment = engine::TextAnchor::MiddleLeft;
     house->lineText->wrap = false;
     // The word every advert carries, in its corner.
-    auto* tag = ui_art::Rect("Tag", creative->gameObject(), {1, 1}, {1, 1}, {1, 1}, {-8, -6}, {46, 26});
+    auto* tag = ui_art::Rect("Tag", creative->gameObject(), {1, 1}, {1, 1}, {1, 1}, {-8, -6}, {76, 26});
     ui_art::Image(tag->gameObject(), ui_art::SwatchSprite(), kTagBack, false);
     auto* tagText = ui_art::Rect("Text", tag->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 1}, {0, 0});
     // TRANSLATORS: the short tag in the corner of the banner advert.
