@@ -33,6 +33,7 @@
 #include "engine/ui/RectTransform.h"
 #include "feedback/Sound.h"
 #include "framework/CUtils.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 #include "game/BackKey.h"
 #include "game/GameController.h"
@@ -634,10 +635,10 @@ void Board::FinishPicture() {
 
         if (cameraZoom) cameraZoom->ZoomMax = 2 * maxOrthographicSize;
         if (boardCam) {
-            engine::Tweens::Value(boardCam->orthographicSize, 2 * maxOrthographicSize, 0.3f,
+            engine::Tweens::Value(boardCam->orthographicSize, 2 * maxOrthographicSize, motion::MoveTime(0.3f),
                                   [this](float v) { OnUpdateValue(v); })
                 .SetTarget(gameObject());
-            engine::Tweens::Move(boardCam->gameObject(), boardCamOriginalPosition, 0.3f);
+            engine::Tweens::Move(boardCam->gameObject(), boardCamOriginalPosition, motion::MoveTime(0.3f));
         }
         Timer::Schedule(this, 0.15f, [] { Sound::Play(Sound::Others::Win, 1); });
     }

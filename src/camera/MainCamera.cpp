@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "framework/CUtils.h"
+#include "framework/Motion.h"
 
 namespace {
 constexpr const char* kLessonKey = "lesson";
@@ -71,7 +72,7 @@ void MainCamera::WinZoom() {
 }
 
 void MainCamera::MoveToNotPaintTile(engine::Vec3 newPos) {
-    engine::Tweens::Move(gameObject(), {newPos.x, newPos.y, -10}, 0.2f);
+    engine::Tweens::Move(gameObject(), {newPos.x, newPos.y, -10}, motion::MoveTime(0.2f));
     if (cameraZoom) cameraZoom->Zoom = 0.9f;
     if (mainCamera) mainCamera->orthographicSize = 0.9f;
 }

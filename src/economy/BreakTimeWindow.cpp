@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "framework/CUtils.h"
+#include "framework/Motion.h"
 #include "services/AdManager.h"
 #include "services/Analytics.h"
 #include "services/ConfigController.h"
@@ -47,7 +48,7 @@ void BreakTimeWindow::OpenWindow() {
     if (background) background->SetActive(true);
     if (substrate) {
         engine::Tweens::Kill(substrate);
-        engine::Tweens::MoveLocal(substrate, {0, 0, 0}, SLIDE_TIME);
+        engine::Tweens::MoveLocal(substrate, {0, 0, 0}, motion::MoveTime(SLIDE_TIME));
     }
     currentTime = SECOND_OPEN_WINDOW_TIME;
     currentAdTime = SHOW_AD_TIME;
@@ -82,7 +83,7 @@ void BreakTimeWindow::EndBreak() {
         return;
     }
     engine::Tweens::Kill(substrate);
-    engine::Tweens::MoveLocal(substrate, startSubstratePosition, SLIDE_TIME).OnComplete([this] {
+    engine::Tweens::MoveLocal(substrate, startSubstratePosition, motion::MoveTime(SLIDE_TIME)).OnComplete([this] {
         if (!breakShown_ && background) background->SetActive(false);
     });
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "framework/I18n.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 
 namespace Tamsel::Daily {
@@ -77,7 +78,7 @@ void DailyWindow::Show() {
     if (background) background->SetActive(true);
     if (substrate && background) {
         engine::Tweens::Kill(substrate);
-        engine::Tweens::Move(substrate, background->transform().Position(), SLIDE_TIME);
+        engine::Tweens::Move(substrate, background->transform().Position(), motion::MoveTime(SLIDE_TIME));
     }
 }
 
@@ -85,7 +86,7 @@ void DailyWindow::Hide() {
     open_ = false;
     if (substrate) {
         engine::Tweens::Kill(substrate);
-        engine::Tweens::Move(substrate, startSubstratePosition, SLIDE_TIME);
+        engine::Tweens::Move(substrate, startSubstratePosition, motion::MoveTime(SLIDE_TIME));
     }
     Timer::Schedule(this, SLIDE_TIME, [this] {
         if (!open_ && background) background->SetActive(false);

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
+#include "framework/Motion.h"
 #include "game/GameController.h"
 #include "services/AdManager.h"
 #include "services/Analytics.h"
@@ -44,7 +45,7 @@ void FinishNowWindow::StopTimer() {
     if (!substrate) return;
     engine::GameObject* panel = substrate->gameObject();
     engine::Tweens::Kill(panel);
-    engine::Tweens::MoveLocal(panel, startSubstratePosition, SLIDE_TIME);
+    engine::Tweens::MoveLocal(panel, startSubstratePosition, motion::MoveTime(SLIDE_TIME));
 }
 
 void FinishNowWindow::OpenWindow() {
@@ -56,7 +57,7 @@ void FinishNowWindow::OpenWindow() {
     engine::Tweens::Kill(panel);
     // From the parked place, so an offer never slides further than one width.
     panel->transform().SetLocalPosition(startSubstratePosition);
-    engine::Tweens::MoveBy(panel, {slideInX, 0, 0}, SLIDE_TIME);
+    engine::Tweens::MoveBy(panel, {slideInX, 0, 0}, motion::MoveTime(SLIDE_TIME));
 }
 
 void FinishNowWindow::ClickOffer() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "framework/Motion.h"
 #include "framework/WindowSlide.h"
 #include "framework/CUtils.h"
 #include "services/Analytics.h"
@@ -60,7 +61,7 @@ void GameRateWindow::OpenWindow() {
         const engine::Vec3 p = substrate->transform().LocalPosition();
         // From the parked place on the right, whatever the screen's width.
         substrate->transform().SetLocalPosition({HiddenX(), p.y, p.z});
-        engine::Tweens::MoveLocal(substrate, {0, p.y, p.z}, SLIDE_TIME);
+        engine::Tweens::MoveLocal(substrate, {0, p.y, p.z}, motion::MoveTime(SLIDE_TIME));
     }
 }
 

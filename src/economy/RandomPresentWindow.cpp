@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "framework/Motion.h"
 #include "framework/WindowSlide.h"
 #include "framework/CUtils.h"
 #include "services/AdManager.h"
@@ -39,7 +40,7 @@ void RandomPresentWindow::OpenWindow() {
     if (substrate) {
         engine::Tweens::Kill(substrate);
         const engine::Vec3 p = substrate->transform().LocalPosition();
-        engine::Tweens::MoveLocal(substrate, {0, p.y, p.z}, SLIDE_TIME);
+        engine::Tweens::MoveLocal(substrate, {0, p.y, p.z}, motion::MoveTime(SLIDE_TIME));
     }
     typePresentReward = static_cast<TypePresentReward>(std::uniform_int_distribution<int>(0, 2)(rng_));
     std::shared_ptr<engine::Sprite> sprite;

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "framework/CUtils.h"
 #include "framework/I18n.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 #include "framework/Toast.h"
 #include "services/AdManager.h"
@@ -99,7 +100,7 @@ void RewardWindow::OpenWindow(TypeBooster typeBooster) {
     if (background) background->SetActive(true);
     if (substrate && background) {
         engine::Tweens::Kill(substrate);
-        engine::Tweens::Move(substrate, background->transform().Position(), SLIDE_TIME);
+        engine::Tweens::Move(substrate, background->transform().Position(), motion::MoveTime(SLIDE_TIME));
     }
     Timer::Schedule(this, SLIDE_TIME, [this] {
         if (!isOpen_) return;
@@ -148,7 +149,7 @@ void RewardWindow::CloseWindow() {
     }
     if (substrate) {
         engine::Tweens::Kill(substrate);
-        engine::Tweens::Move(substrate, startSubstratePosition, SLIDE_TIME);
+        engine::Tweens::Move(substrate, startSubstratePosition, motion::MoveTime(SLIDE_TIME));
     }
     if (auto* gold = GoldController::Instance()) gold->HideGoldView();
     Timer::Schedule(this, SLIDE_TIME, [this] {

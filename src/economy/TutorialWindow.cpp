@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "framework/I18n.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 
 void LabelTutorial::Init() {
@@ -38,7 +39,7 @@ void TutorAnimation::SetTrigger(const std::string& name) {
     engine::GameObject* object = image->gameObject();
     engine::Tweens::Kill(object);
     object->transform().SetLocalScale({0.85f, 0.85f, 1});
-    engine::Tweens::Scale(object, engine::Vec3{1, 1, 1}, 0.25f);
+    engine::Tweens::Scale(object, engine::Vec3{1, 1, 1}, motion::MoveTime(0.25f));
 }
 
 void TutorialWindow::Start() {
@@ -59,7 +60,7 @@ void TutorialWindow::ShowWindow() {
     if (background) background->SetActive(true);
     if (substrate && background) {
         engine::Tweens::Kill(substrate);
-        engine::Tweens::Move(substrate, background->transform().Position(), SLIDE_TIME);
+        engine::Tweens::Move(substrate, background->transform().Position(), motion::MoveTime(SLIDE_TIME));
     }
 }
 
@@ -70,7 +71,7 @@ void TutorialWindow::HideWindow() {
     if (nextButton) nextButton->onClick.RemoveAll();
     if (substrate) {
         engine::Tweens::Kill(substrate);
-        engine::Tweens::Move(substrate, startSubstratePosition, SLIDE_TIME);
+        engine::Tweens::Move(substrate, startSubstratePosition, motion::MoveTime(SLIDE_TIME));
     }
     Timer::Schedule(this, SLIDE_TIME, [this] {
         if (!shown_ && background) background->SetActive(false);

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "feedback/Sound.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 
 void AnimationController::ShowAnimGridDelete(engine::GameObject* grid) {
@@ -24,8 +25,14 @@ void AnimationController::ShowAnimGridDelete(engine::GameObject* grid) {
     group->interactable = false;
     group->blocksRaycasts = false;
     Sound::Play(gridSound);
-    engine::Tweens::Rotate(grid, 180, 1.0f);
-    if (!finisGridPositions.empty()) {
+    if (motion::Reduced()) {
+        // No flight: the finished number fades where it is.
+        engine::Tweens::Value(group->alpha, 0, motion::Time(1.0f), [group](float a) { group->alpha = a; })
+            .SetTarget(grid);
+    } else {
+        engine::Tweens::Rotate(grid, 180, 1.0f);
+    }
+    if (!finisGridPositions.empty() && !motion::Reduced()) {
         static std::minstd_rand rng{12345};
         auto* target = finisGridPositions[rng() % finisGridPositions.size()];
         if (target) {

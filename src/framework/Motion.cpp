@@ -148,4 +148,6 @@ void SetReduced(bool on) {
 
 float Time(float seconds) { return g_reduced ? std::min(seconds, kShortFade) : seconds; }
 
+float MoveTime(float seconds) { return g_reduced ? 0.0f : seconds; }
+
 }  // namespace motion

@@ -19,6 +19,9 @@ bool Reduced();
 void SetReduced(bool on);
 // A move's time: as it is, or at most kShortFade with reduce motion on.
 float Time(float seconds);
+// A slide's or a camera move's time: none with reduce motion on (a cut; the
+// timers around it keep theirs, so the flow is the same).
+float MoveTime(float seconds);
 
 // What the desktop says: 1 reduce, 0 animate, -1 nothing readable.
 int DesktopPreference();

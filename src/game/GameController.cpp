@@ -33,6 +33,7 @@
 #include "feedback/Sound.h"
 #include "framework/CUtils.h"
 #include "framework/GameConfig.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 #include "framework/Toast.h"
 #include "game/BackKey.h"
@@ -454,7 +455,7 @@ void GameController::CloseCompleteDialog() {
             completeDialogHome_ = completeDialog->transform().LocalPosition();
             completeDialogHomeKnown_ = true;
         }
-        if (completeOutTr) engine::Tweens::Move(completeDialog, completeOutTr->transform().Position(), 0.3f);
+        if (completeOutTr) engine::Tweens::Move(completeDialog, completeOutTr->transform().Position(), motion::MoveTime(0.3f));
     }
     Timer::Schedule(this, 0.3f, [this] { SetShown(completeDialog, false); });
     Sound::PlayButton(Sound::Button::Default);

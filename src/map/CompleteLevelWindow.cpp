@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "framework/Motion.h"
 #include "framework/Timer.h"
 #include "game/GameController.h"
 
@@ -19,13 +20,13 @@ void CompleteLevelWindow::Show() {
     // The last closing faded the window out: it opens fully visible.
     Group()->alpha = 1;
     if (background) background->SetActive(true);
-    if (smokeEffect) smokeEffect->SetActive(true);
+    if (smokeEffect && !motion::Reduced()) smokeEffect->SetActive(true);  // reduce motion: no puffs
     if (source) source->Play();
     Timer::Schedule(this, 0.7f, [this] {
         if (!completeImage) return;
         completeImage->SetActive(true);
         engine::Tweens::Fade(completeImage, 0, 0);
-        engine::Tweens::Fade(completeImage, 1, 0.5f);
+        engine::Tweens::Fade(completeImage, 1, motion::Time(0.5f));
     });
     Timer::Schedule(this, 1.5f, [this] {
         if (smokeEffect) smokeEffect->SetActive(false);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,25 @@ std::vector<std::string> Linguas() {
 
 // The compiled catalogues of this build, for the tests that run in this process.
 void UseBuiltCatalogues() { engine::Settings::Set("locale_dir", std::string(PR_BINARY_DIR) + "/locale"); }
+
+// The words (three letters or more, lower case) of a .po file's quoted texts;
+// `key` picks the lines: "msgid" for the English side, "msgstr" for a language's.
+std::set<std::string> WordsOf(const std::string& file, const std::string& key) {
+    std::set<std::string> out;
+    std::ifstream in(file);
+    bool inside = false;
+    const std::regex word("[A-Za-z]{3,}");
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("msg", 0) == 0) inside = line.rfind(key, 0) == 0;
+        if (!inside || line.find('"') == std::string::npos || line.find("Content-Type") != std::string::npos) continue;
+        for (std::sregex_iterator w(line.begin(), line.end(), word), end; w != end; ++w) {
+            std::string lower = w->str();
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            out.insert(lower);
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -134,13 +154,27 @@ protected:
         auto* t = g ? g->GetComponentInChildren<engine::Text>(true) : nullptr;
         return t ? t->text : "<none>";
     }
-    // Shown texts still in English: a source text whose translation differs.
+    // Shown texts still in English: a source text whose translation differs,
+    // or a text with an English word of the game that the language does not
+    // use itself (a text built in the code without the catalogue).
     std::vector<std::string> EnglishShown() {
+        const std::string po = std::string(PR_SOURCE_DIR) + "/po/";
+        std::set<std::string> english = WordsOf(po + "pixelrooms.pot", "msgid");
+        for (const std::string& w : WordsOf(po + i18n::Current() + ".po", "msgstr")) english.erase(w);
         std::vector<engine::Text*> texts;
         for (size_t i = 0; i < app.GetWorld().RootCount(); ++i) app.GetWorld().Root(i)->GetComponentsInChildren(texts);
         std::vector<std::string> out;
-        for (engine::Text* t : texts)
-            if (t->IsActiveAndEnabled() && !t->text.empty() && i18n::Tr(t->text) != t->text) out.push_back(t->text);
+        const std::regex word("[A-Za-z]{3,}");
+        for (engine::Text* t : texts) {
+            if (!t->IsActiveAndEnabled() || t->text.empty()) continue;
+            bool left = i18n::Tr(t->text) != t->text;
+            for (std::sregex_iterator w(t->text.begin(), t->text.end(), word), end; w != end && !left; ++w) {
+                std::string lower = w->str();
+                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                left = english.count(lower) > 0;
+            }
+            if (left) out.push_back(t->text);
+        }
         return out;
     }
     std::string forced_;

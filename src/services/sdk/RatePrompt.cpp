@@ -6,6 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
+#include "framework/Motion.h"
 
 RatePrompt* RatePrompt::instance = nullptr;
 
@@ -38,7 +39,7 @@ void RatePrompt::ForceShowPopup(Callback callback) {
     if (background) background->SetActive(true);
     if (substrate && background) {
         engine::Tweens::Kill(substrate);
-        engine::Tweens::Move(substrate, background->transform().Position(), SLIDE_TIME);
+        engine::Tweens::Move(substrate, background->transform().Position(), motion::MoveTime(SLIDE_TIME));
     }
 }
 
@@ -50,7 +51,7 @@ void RatePrompt::Hide() {
     engine::Tweens::Kill(substrate);
     engine::Vec3 out = background ? background->transform().Position() : engine::Vec3{};
     out.y -= 1600;  // below the screen in either orientation
-    engine::Tweens::Move(substrate, out, SLIDE_TIME).OnComplete([this] {
+    engine::Tweens::Move(substrate, out, motion::MoveTime(SLIDE_TIME)).OnComplete([this] {
         if (!shown_ && background) background->SetActive(false);
     });
 }
