@@ -19,6 +19,7 @@ void BottomButtons::OnEnable() {
 void BottomButtons::LoadButtons(const std::vector<engine::Color>& boardColors, const BottomInfo& info) {
     colors = boardColors;
     numButtons.clear();
+    gameObject()->SetActive(true);  // the completion view hid it
     const float w = info.width, c = info.cellSize;
     const int r = info.row, k = info.column, g = info.numGrids;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/Board.h"
+#include "board/BottomButtons.h"
 #include "camera/MainCamera.h"
 #include "camera/Zoom.h"
 #include "catalogue/LibraryItem.h"
@@ -253,6 +254,8 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
     if (auto* bucket = BucketController::Instance()) bucket->HideBucketButton();
     if (auto* bomb = BombController::Instance()) bomb->HideBombButton();
     SetShown(lessonBlock, false);  // nothing to zoom into under the completion view
+    // An offer to finish what is finished would stay over the view.
+    if (FinishNowWindow::HasInstance()) FinishNowWindow::Instance()->StopTimer();
 
     // Always runs after the level test below: a delayed call waits at least a frame.
     revealPending_ = revealPending_ || !doubleOpen;
@@ -267,6 +270,8 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
             SendEvent(name);
         }
         SetShown(dialogOverlay, true);
+        // The empty palette's white bar would show through the dim as a lighter strip.
+        if (board && board->bottomButtons) SetShown(board->bottomButtons->gameObject(), false);
         // A replay slid the view out: it opens in its place again.
         if (completeDialog && completeDialogHomeKnown_) {
             engine::Tweens::Kill(completeDialog);
