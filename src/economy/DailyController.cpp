@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "framework/CUtils.h"
+#include "game/GameController.h"
 #include "services/Analytics.h"
 
 namespace Tamsel::Daily {
@@ -63,11 +64,25 @@ long long DailyController::WholeDaysSince(double claimLocal, double nowLocal) {
     return static_cast<long long>(std::trunc(days));
 }
 
-void DailyController::Start() {
+void DailyController::ReadDay() {
     auto& prefs = CUtils::Prefs();
+    storeMerges_ = prefs.Merges();
     numberDay = prefs.HasKey(KEY_NUMBER_DAY) ? prefs.GetInt(KEY_NUMBER_DAY, 0) : 0;
     // A stored day outside the calendar starts it over rather than indexing past it.
     if (numberDay < 0 || numberDay >= DAYS) numberDay = 0;
+}
+
+void DailyController::Start() {
+    ReadDay();
+    if (CUtils::Prefs().Unread()) {
+        startOfferWaits_ = true;
+        return;
+    }
+    OfferAtStart();
+}
+
+void DailyController::OfferAtStart() {
+    auto& prefs = CUtils::Prefs();
     if (!prefs.HasKey(KEY_COMPELTE_FIRST) || !prefs.HasKey(KEY_TIME_DAILY)) return;
     const auto claim = DecodeTime(prefs.GetString(KEY_TIME_DAILY));
     if (!claim) {
@@ -77,8 +92,30 @@ void DailyController::Start() {
     if (WholeDaysSince(*claim, CUtils::GetCurrentTime()) > 0) ShowDaily();
 }
 
+void DailyController::Update() {
+    if (!startOfferWaits_ && !firstOfferWaits_) return;
+    auto& prefs = CUtils::Prefs();
+    if (prefs.Unread()) return;
+    // Offered on the home screen, where the start's offering comes too.
+    auto* flow = GameController::instance;
+    if (flow && flow->canvasHome && !flow->canvasHome->ActiveInHierarchy()) return;
+    if (flow && flow->canvasMain && flow->canvasMain->ActiveInHierarchy()) return;
+    ReadDay();
+    const bool atStart = startOfferWaits_, first = firstOfferWaits_;
+    startOfferWaits_ = firstOfferWaits_ = false;
+    engine::Log::Info("daily bonus: the store was read late, day " + std::to_string(numberDay + 1) + " is next");
+    if (first && !prefs.HasKey(KEY_COMPELTE_FIRST))
+        TryShowDaily();
+    else if (atStart)
+        OfferAtStart();
+}
+
 void DailyController::TryShowDaily() {
     auto& prefs = CUtils::Prefs();
+    if (prefs.Unread()) {
+        firstOfferWaits_ = true;
+        return;
+    }
     if (prefs.HasKey(KEY_COMPELTE_FIRST)) return;
     prefs.SetInt(KEY_COMPELTE_FIRST, 1);
     prefs.Save();
@@ -94,6 +131,8 @@ void DailyController::ShowDaily() {
 }
 
 void DailyController::ClickClaimButton() {
+    // The store read its file since the day was read: the stored day counts.
+    if (CUtils::Prefs().Merges() != storeMerges_) ReadDay();
     if (audioSource) audioSource->Play();
     analytics::SendToBoth("daily_bonus_" + std::to_string(numberDay + 1) + "_claim");
     if (numberDay >= 0 && static_cast<size_t>(numberDay) < dataDaily.size()) {

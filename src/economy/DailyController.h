@@ -4,6 +4,7 @@
 // the day's rewards and moves on to the next day (day 7 wraps to day 1);
 // missed days never reset the calendar.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ class DailyWindow;
 
 class DailyController : public Singleton<DailyController> {
 public:
-    DailyController() { wantsUpdate = false; }
+    DailyController() = default;
 
     static constexpr const char* KEY_COMPELTE_FIRST = "CompleteFirst";
     static constexpr const char* KEY_TIME_DAILY = "TimeDaily";
@@ -39,6 +40,8 @@ public:
     int numberDay = 0;  // the day the next claim grants, 0-6
 
     void Start() override;
+    // Runs the offering that waited for a store read late (see below).
+    void Update() override;
 
     // The first offering, 2 s after a finished picture was left for the map.
     void TryShowDaily();
@@ -54,6 +57,18 @@ public:
     // Whole days from the claim to now, truncated towards zero (negative
     // when the clock went back).
     static long long WholeDaysSince(double claimLocal, double nowLocal);
+
+private:
+    // The day and the claim time are the store's. While it has not read its
+    // file (locked or a full disk at the start) nothing is offered: a day
+    // claimed from the empty read would be granted twice and would reset the
+    // streak. Once the file is read the day is read again and the offering
+    // that was due (at the start, or after a finished picture) comes then.
+    void ReadDay();
+    void OfferAtStart();
+    uint64_t storeMerges_ = 0;
+    bool startOfferWaits_ = false;
+    bool firstOfferWaits_ = false;
 };
 
 }  // namespace Tamsel::Daily

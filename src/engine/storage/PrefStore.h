@@ -85,6 +85,9 @@ public:
     // How many times a file that could not be read at the open was read
     // later and merged into memory (its keys winning over what was set meanwhile).
     uint64_t Merges() const { return merges_; }
+    // The file could not be read at the open and has not been read since:
+    // what memory holds says nothing about what was stored.
+    bool Unread() const { return !synced_ && !path_.empty(); }
 
     // Process-wide store set by the app; null until then.
     static PrefStore* Default();
