@@ -106,6 +106,7 @@ void Board::ClearState() {
     isGameComplete = false;
     boosterPaid_.clear();
     restoring_ = false;
+    paidBefore_ = false;
     replaying = false;
     tiles.clear();
     numTiles.assign(1, -1);
@@ -622,7 +623,9 @@ void Board::FinishPicture() {
         prefs.SetString(itemStatusPrefKey, "complete");
         // A finished replay's order is the picture's order now; its own keys go.
         prefs.SetString(paint_order::Key(GameState::libraryItemName), paint_order::Format(paintOrder));
-        const bool wasReplay = replaying;
+        // A replay, or a picture whose finished status the store read late,
+        // was paid for when it was first finished: nothing again.
+        const bool wasReplay = replaying || paidBefore_;
         if (replaying) {
             replay::Clear(GameState::libraryItemName);
             replaying = false;
@@ -630,7 +633,6 @@ void Board::FinishPicture() {
         }
         prefs.Save();
         UpdateMywork();
-        // A replay was paid for when the picture was first finished: nothing again.
         if (GameController::instance) GameController::instance->OnComplete(0.3f, wasReplay);
 
         if (cameraZoom) cameraZoom->ZoomMax = 2 * maxOrthographicSize;
@@ -782,6 +784,7 @@ void Board::MergeStoredProgress() {
     for (Tile* t : tiles)
         if (!t->isPainted && (storedComplete || stored[static_cast<size_t>(t->index)] != 0)) recovered.push_back(t);
     if (recovered.empty()) return;
+    paidBefore_ = storedComplete;
     Log::Info("progress of " + GameState::libraryItemName + " read late from the store: " +
               std::to_string(recovered.size()) + " tiles painted on the board again");
     // Painted as a load would show them: no effect, sound or booster.

@@ -238,6 +238,7 @@ private:
     void MergeStoredProgress();
     uint64_t storeMerges_ = 0;  // the store's Merges() when the board last read it
     bool restoring_ = false;    // painting stored tiles: no booster follows
+    bool paidBefore_ = false;   // the store, read late, says this picture was finished (and paid) before
     // Tiles a running booster was paid for and has not painted yet: saved
     // as painted with the stock, so no ending leaves one without the other.
     std::vector<int> boosterPaid_;
