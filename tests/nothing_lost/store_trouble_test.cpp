@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,113 @@ TEST_F(StoreTrouble, AFullDiskAtTheStartFreedLaterKeepsEverySavedTile) {
             for (int i = 0; i < 1024 && f; ++i) f.write(block.data(), block.size()), f.flush();
         },
         [&] { fs::remove(filler); });
+}
+
+// What the daily bonus and the completion gold are worth must not change
+// when the store, locked at the start, is read late: nothing granted twice,
+// no streak reset, and a bonus that was due is still offered.
+class LateStore : public StoreTrouble {
+protected:
+    void Seed(const std::map<std::string, std::string>& texts, const std::map<std::string, int>& ints) {
+        engine::PrefStore prefs;
+        ASSERT_TRUE(prefs.Open((data() / "prefs.sqlite").string()));
+        for (const auto& [k, v] : texts) prefs.SetString(k, v);
+        for (const auto& [k, v] : ints) prefs.SetInt(k, v);
+        ASSERT_TRUE(prefs.Save());
+    }
+    // Runs the script with the store locked until the script logs `freeAt`.
+    std::string RunLocked(const std::string& script, const std::string& freeAt) {
+        const std::string path = (dir / "late.script").string();
+        std::ofstream(path) << script;
+        const std::string settings = (dir / "quick.settings").string();
+        std::ofstream(settings) << "ads_interstitial_duration = 1\nads_interstitial_close_after = 0\n"
+                                   "ads_reward_duration = 1\nads_reward_close_after = 0\n";
+        LockHolder lock((data() / "prefs.sqlite").string());
+        EXPECT_TRUE(lock.Locked());
+        Child c = Start({PR_GAME_EXE, "--headless", "--size", "720x1280", "--data-dir", data().string(), "--settings",
+                         settings, "--script", path});
+        const bool reached = c.ReadUntil("script: " + freeAt, 180s);
+        lock.Release();
+        EXPECT_TRUE(reached) << c.output;
+        EXPECT_EQ(c.Wait(), 0) << c.output;
+        EXPECT_NE(c.output.find("cannot read preference store"), std::string::npos) << c.output;
+        return c.output;
+    }
+    int Claims(const std::string& name) {
+        std::ifstream in(data() / "analytics_events.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += line.find("\"" + name + "\"") != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(LateStore, TheDailyBonusWaitsForTheStoreAndGoesOnFromItsStoredDay) {
+    // A picture finished under the lock (the test bomb paints it whole), left
+    // with Next: the first offering's moment. Then the lock goes, a toggle
+    // saves (and so reads the store), and a tap lands where Claim would be.
+    std::ostringstream s;
+    s << kAfterFirstStart << "click canvasHome/settingsButton\nwait 0.6\n";
+    for (int i = 0; i < 5; ++i) s << "click canvasSettings/background/substrate/openCheatButton\n";
+    s << "frames 2\nclick canvasCheat/cheatPanel/substrate/bigBacketButton\nwait 0.2\n"
+         "click canvasCheat/cheatPanel/substrate/closeCheatPanelButton\n"
+         "click canvasSettings/background/substrate/closeButton\nwait 0.5\n"
+         "click canvasHome/List/Grid/Item_1\nwait 1.5\nclick canvasTutorial/substrate/Panel/closeButton\nwait 0.5\n"
+         "click canvasMain/Boosters/bombButton\nframes 2\ntap 250 700\nwait 4\n"
+         "click canvasMain/completeDialog/Buttons/buttonWinLevel\nwait 4.5\nlog offered\nwait 0.5\n"
+         "click canvasHome/settingsButton\nwait 0.6\n"
+         "click canvasSettings/background/substrate/SoundToggle\nclick canvasSettings/background/substrate/SoundToggle\n"
+         "click canvasSettings/background/substrate/closeButton\nwait 1\n"
+         "tap 360 1118\nwait 1\nquit\n";
+    const std::string longAgo = "-8584659172854775808";  // 2025-01-01
+    struct Case {
+        const char* name;
+        bool due;
+    };
+    for (const Case& c : {Case{"claimed an hour ago", false}, Case{"due since long ago", true}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // An hour ago as the game writes it: UTC ticks since year 1, the top bit set.
+        const std::string hourAgo = std::to_string(
+            static_cast<long long>(0x8000000000000000ULL |
+                                   (static_cast<unsigned long long>((std::time(nullptr) - 3600) * 10000000LL +
+                                                                    621355968000000000LL))));
+        const std::string claimed = c.due ? longAgo : hourAgo;
+        Seed({{"TimeDaily", claimed}}, {{"CompleteFirst", 1}, {"NumberDay", 3}, {"firstStart", 1}});
+        const std::string out = RunLocked(s.str(), "offered");
+        const Keys after = Dump((data() / "prefs.sqlite").string());
+        if (c.due) {
+            // Offered once the store was read, for the day it holds.
+            EXPECT_EQ(after.at("NumberDay"), "4") << out;
+            EXPECT_NE(after.at("TimeDaily"), claimed);
+            EXPECT_EQ(Claims("daily_bonus_4_claim"), 1) << out;
+        } else {
+            EXPECT_EQ(after.at("NumberDay"), "3") << out;
+            EXPECT_EQ(after.at("TimeDaily"), claimed);
+        }
+        EXPECT_EQ(Claims("daily_bonus_1_claim"), 0) << "day 1 granted from the empty read\n" << out;
+    }
+}
+
+// A picture stored as finished, opened while the store could not say so:
+// painting it again until the store is read must not pay it a second time.
+TEST_F(LateStore, APictureFinishedBeforeIsNotPaidAgainWhenItsStatusComesLate) {
+    Seed({{"item_status_Room_1_1", "complete"}, {"mywork_items", "Room_1_1"}},
+         {{"Gold", 500}, {"count_finish_image", 1}, {"firstStart", 1}});
+    std::ostringstream s;
+    s << kAfterFirstStart << "click canvasHome/List/Grid/Item_1\nframes 3\nlog opened\nwait 1.3\n"
+      << "click canvasTutorial/substrate/Panel/closeButton\nwait 0.3\n";
+    for (int x = 35; x < 690; x += 22) s << "tap " << x << " 741\n";
+    // The 2-second save reads the store: the picture is whole again. A tap
+    // where the view's Next +10 sits, then home.
+    s << "wait 3\ntap 360 790\nwait 1\nquit\n";
+    const std::string out = RunLocked(s.str(), "opened");
+    EXPECT_NE(out.find("read late from the store"), std::string::npos) << out;
+    const Keys after = Dump((data() / "prefs.sqlite").string());
+    EXPECT_EQ(after.at("item_status_Room_1_1"), "complete");
+    EXPECT_EQ(after.at("Gold"), "500") << out;
+    EXPECT_EQ(after.at("count_finish_image"), "1") << out;
+    EXPECT_EQ(Claims("image_finished_2"), 0) << out;
 }
 
 // A store of a newer version of the game: left as it was, byte for byte;
