@@ -5,6 +5,9 @@
 #include "catalogue/LibraryItem.h"
 #include "engine/ui/Text.h"
 #include "economy/DailyController.h"
+#include "economy/FinishNowWindow.h"
+#include "engine/ui/Selectable.h"
+#include "engine/assets/Image.h"
 #include "economy/GameRateWindow.h"
 #include "economy/GoldController.h"
 #include "economy/TutorialController.h"
@@ -81,6 +84,45 @@ TEST_F(CompletionTest, TheLastTileOpensTheViewAfterAFifthOfASecondAndCountsTheCo
     EXPECT_EQ(std::count(events.begin(), events.end(), "image_finished_2"), 0);
     Click(kButtons + "backFromCompleteLevelButton");
     EXPECT_TRUE(Shown("canvasHome"));
+}
+
+// Finished by hand while the finish-now offer was out: the view has nothing
+// over it, and its dim reads the same over the board and where the palette was.
+TEST_F(CompletionTest, TheViewSendsTheFinishNowOfferAwayAndDimsEvenly) {
+    OpenPicture(1);
+    Wait(0.5f);
+    FinishNowWindow* offer = FinishNowWindow::Instance();
+    offer->OpenWindow();
+    Wait(0.4f);
+    ASSERT_TRUE(offer->IsOffered());
+    PaintAll();
+    Wait(1);
+    ASSERT_TRUE(Shown(kDialog));
+    EXPECT_FALSE(offer->IsOffered());
+    const engine::Vec3 parked = offer->startSubstratePosition;
+    const engine::Vec3 at = offer->substrate->gameObject()->transform().LocalPosition();
+    EXPECT_NEAR(at.x, parked.x, 0.5f);
+    EXPECT_FALSE(Shown("canvasMain/BottomButtons"));
+
+    Find("SalutWin")->SetActive(false);  // its sparks fly anywhere
+    Frames(1);
+    Screenshot("completion_dim");
+    const engine::ImageResult shot =
+        engine::LoadImageFile(std::string(PR_BINARY_DIR) + "/loop/completion_dim.png");
+    ASSERT_TRUE(shot.ok) << shot.error;
+    const engine::Image& img = shot.image;
+    // The left edge: nothing but the dim over the board above and over the palette's place below.
+    const engine::Color32 board = img.GetPixel(4, img.Height() * 3 / 4);
+    const engine::Color32 palette = img.GetPixel(4, img.Height() - 10);
+    EXPECT_EQ(palette.r, board.r);
+    EXPECT_EQ(palette.g, board.g);
+    EXPECT_EQ(palette.b, board.b);
+
+    // Replayed, the board has its palette again.
+    Click(kDialog + "/replayButton");
+    Click("canvasReplay/background/substrate/replayButton");
+    Wait(0.35f);
+    EXPECT_TRUE(Shown("canvasMain/BottomButtons"));
 }
 
 TEST_F(CompletionTest, ReplayAsksFirstAndKeepsWhatWasEarned) {
