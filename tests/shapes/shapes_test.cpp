@@ -19,6 +19,7 @@
 #include "economy/TutorialController.h"
 #include "economy/TutorialWindow.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -26,7 +27,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "framework/CUtils.h"
 #include "framework/Toast.h"
+#include "services/AdManager.h"
 #include "map/CompleteLevelWindow.h"
 
 namespace {
@@ -182,6 +185,22 @@ protected:
     }
 
     void Wait(float seconds) { Run("wait " + std::to_string(seconds) + "\n", false); }
+    // An advert of a second that waits for its close button, as a player's does.
+    void ShowAdvert(bool rewarded) {
+        for (const char* key : {"ads_reward_close_after", "ads_interstitial_close_after"}) engine::Settings::Set(key, "");
+        auto* ads = AdManager::Instance();
+        if (rewarded) {
+            ASSERT_TRUE(ads->CanShowReward());
+            ads->ShowRewardEvent.Add([] { AdManager::Instance()->ShowRewardEvent.RemoveAll(); });
+            ads->ShowReward();
+        } else {
+            ads->canShowInterstitial = true;
+            ads->timeBeforeInterstitialGo = false;
+            CUtils::ShowInterstitialAd();
+        }
+        Wait(0.6f);
+        ASSERT_TRUE(Shown("canvasAdvert/Card"));
+    }
     void Back() { Run("key escape\nwait 0.5\n"); }
 
     Rect screen_;
@@ -213,6 +232,11 @@ TEST_P(ShapesTest, EveryScreenAndWindowFitsAndNoControlsOverlap) {
         {"daily", [&] { Tamsel::Daily::DailyController::Instance()->ShowDaily(); Wait(0.6f); }, 1},
         {"unlock_gold", [&] { Find("canvasHome/List/Grid/Item_7")->GetComponent<LibraryItem>()->OnClick(); Wait(0.6f); }, 1},
         {"rate", [&] { GameRateWindow::Instance()->OpenWindow(); Wait(0.6f); }, 1},
+        // The advert card counting down, then with its close button (Escape closes it).
+        {"advert_rewarded", [&] { ShowAdvert(true); }, 0},
+        {"advert_rewarded_closable", [&] { Wait(1.2f); }, 1},
+        {"advert_interstitial", [&] { ShowAdvert(false); }, 0},
+        {"advert_interstitial_closable", [&] { Wait(1.2f); }, 1},
     };
     for (const Window& w : windows) {
         w.open();
@@ -243,8 +267,7 @@ TEST_P(ShapesTest, EveryScreenAndWindowFitsAndNoControlsOverlap) {
     FinishNowWindow::Instance()->OpenWindow();
     Wait(0.6f);
     Check("finish_now");
-    // The offer is taken here; otherwise it would stay over the completion view.
-    FinishNowWindow::Instance()->background->SetActive(false);
+    // Painted to the end by hand: the completion view sends the offer away.
     Board* board = TheBoard();
     ASSERT_TRUE(board);
     for (Tile* t : board->tiles)
