@@ -63,8 +63,8 @@ void ButtonMusicToggle::OnButtonClick() {
 
 void ButtonEffectsToggle::Start() {
     MyButton::Start();
-    // Shows "off" until the key is stored, although the effects default to on.
-    SetIsOn(CUtils::Prefs().GetInt(EFFECTS_KEY, 0) == 1);
+    // The same default as the effects themselves: on until turned off.
+    SetIsOn(CUtils::Prefs().GetInt(EFFECTS_KEY, 1) == 1);
 }
 
 void ButtonEffectsToggle::OnButtonClick() {

@@ -121,16 +121,20 @@ TEST_F(FeedbackTest, MusicIsOffAtFirstAndChangesTrackWithAFade) {
     EXPECT_FALSE(MusicSource()->IsPlaying());
 }
 
-TEST_F(FeedbackTest, EffectsShowOffOnFirstLaunchWhileTheyAreOn) {
+TEST_F(FeedbackTest, EffectsAreOnAndShownOnOnFirstLaunch) {
     auto* effects = EffectsController::Instance();
     EXPECT_TRUE(effects->effectsIsOn);
     OpenSettings();
+    EXPECT_TRUE(Shows<ButtonEffectsToggle>("EffectsToggle", true));
+    // The first tap turns them off, as the toggle shows.
+    Click(kPanel + "EffectsToggle");
+    EXPECT_EQ(Prefs().GetInt("EffectsKey", -1), 0);
+    EXPECT_FALSE(effects->effectsIsOn);
     EXPECT_TRUE(Shows<ButtonEffectsToggle>("EffectsToggle", false));
     Click(kPanel + "EffectsToggle");
     EXPECT_EQ(Prefs().GetInt("EffectsKey", -1), 1);
-    EXPECT_TRUE(Shows<ButtonEffectsToggle>("EffectsToggle", true));
+    EXPECT_TRUE(effects->effectsIsOn);
     Click(kPanel + "EffectsToggle");
-    EXPECT_EQ(Prefs().GetInt("EffectsKey", -1), 0);
     EXPECT_FALSE(effects->effectsIsOn);
     Click(kPanel + "closeButton");
     Wait(0.35f);
