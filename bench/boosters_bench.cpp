@@ -113,7 +113,7 @@ void BM_bomb_select_100x100(benchmark::State& state) {
     Tile* middle = nullptr;
     for (Tile* t : board->tiles)
         if (t->x == 50 && t->y == 50) middle = t;
-    const engine::Vec3 p = middle->transform().Position();
+    const engine::Vec3 p = middle->Position();
 
     const auto t0 = Clock::now();
     board->AddBombTiles(p.x, p.y);

@@ -51,7 +51,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr size_t kTileGroupSize = 64;
 constexpr char kMyWorkKey[] = "mywork_items";
 // The light corner of a highlighted tile (see WriteHighlightQuad).
 constexpr engine::Color kHighlightSheen{1, 1, 1, 0.7f};
@@ -181,94 +180,27 @@ void Board::EnableStep() {
     CUtils::ShowBannerAd();
 }
 
-GameObject* Board::TileGroup(size_t index) {
-    size_t g = index / kTileGroupSize;
-    while (tileGroups_.size() <= g)
-        tileGroups_.push_back(GameObject::Create("Tiles_" + std::to_string(tileGroups_.size()), gameObject()));
-    return tileGroups_[g];
-}
-
 void Board::LoadUncompleteGame() {
     auto& prefs = CUtils::Prefs();
+    // Pixels read straight from the images (rows top to bottom, y up here).
+    const uint8_t* colorPixels = colorImage->Pixels().Data();
+    const uint8_t* grayPixels = grayImage->Pixels().Data();
+    const auto side = static_cast<size_t>(size);
+    auto pixel = [side](const uint8_t* data, int x, int y) {
+        Color32 c;
+        std::memcpy(&c, data + ((side - 1 - static_cast<size_t>(y)) * side + static_cast<size_t>(x)) * 4, 4);
+        return c;
+    };
     size_t tileCount = 0;
-    for (int x = 0; x < size; ++x)
-        for (int y = 0; y < size; ++y)
-            if (board_rules::IsTilePixel(colorImage->GetPixel(x, y))) ++tileCount;
+    for (size_t i = 0, n = side * side; i < n; ++i) {
+        Color32 c;
+        std::memcpy(&c, colorPixels + i * 4, 4);
+        if (board_rules::IsTilePixel(c)) ++tileCount;
+    }
     ReadProgress(tileCount);
     storeMerges_ = prefs.Merges();
 
-    board_rules::ColorNumbering numbering;
-    tiles.reserve(static_cast<size_t>(size) * static_cast<size_t>(size));
-    // The bomb finds its tiles by pixel: the grid fills as the tiles are placed.
-    tileGrid_.assign(static_cast<size_t>(size) * static_cast<size_t>(size), nullptr);
-    numberGrid_.assign(tileGrid_.size(), 0);
-    bombGridStamp_.assign(tileGrid_.size(), 0);
-    bombStamp_ = 0;
-    int index = 0;
-    loadTiles_.clear();
-    for (int x = 0; x < size; ++x) {
-        for (int y = 0; y < size; ++y) {
-            const Color32 p = colorImage->GetPixel(x, y);
-            if (!board_rules::IsTilePixel(p)) continue;
-            const Color32 g = grayImage->GetPixel(x, y);
-
-            // Placed first and shown last, so its components wake once, in place.
-            Tile* tile = tilePooler->GetPooledTile();
-            GameObject* go = tile->gameObject();
-            go->SetParent(TileGroup(static_cast<size_t>(index)));
-            go->transform().SetLocalPosition(
-                {(static_cast<float>(x) + 0.5f) * Tile::size, (static_cast<float>(y) + 0.5f) * Tile::size, 0});
-            go->SetActive(true);
-
-            const bool painted = tileStatus[static_cast<size_t>(index)] != 0;
-            if (painted) {
-                tile->isPainted = true;
-                paintedTiles.push_back(tile);
-            } else {
-                notPaintedTiles.PushBack(tile);
-            }
-
-            tile->color = p.ToColor();
-            tile->color32 = p;
-            tile->gray = board_rules::CoverGray(g.ToColor());
-            tile->board = this;
-            tile->mainCam = mainCam;
-            tile->eventHandler = eventHandler;
-            tile->x = x;
-            tile->y = y;
-            tile->index = index;
-            tiles.push_back(tile);
-            loadTiles_.push_back({x, y, p, Color32::From(tile->gray), painted});
-            tileGrid_[Cell(x, y)] = tile;
-
-            const int number = numbering.NumberOf(p);
-            tile->number = number;
-            if (tilesByNumber_.size() <= static_cast<size_t>(number)) {
-                tilesByNumber_.resize(static_cast<size_t>(number) + 1);
-                indicesByNumber_.resize(static_cast<size_t>(number) + 1);
-            }
-            tilesByNumber_[static_cast<size_t>(number)].push_back(tile);
-            indicesByNumber_[static_cast<size_t>(number)].push_back(index);
-            if (!painted) AddUnpaintedTile(tile);
-
-            // Numbers appear in order, so the record of number k is at k - 1.
-            if (static_cast<size_t>(number) > dataTiles.size()) dataTiles.push_back({number, 0, 0});
-            DataTiles& d = dataTiles[static_cast<size_t>(number) - 1];
-            if (painted)
-                ++d.Painted;
-            else
-                ++d.NotPainted;
-
-            if (!painted) numberGrid_[Cell(x, y)] = number;
-            ++index;
-        }
-    }
-    colors = numbering.Colors();
-    if (numTiles.size() < colors.size() + 1) numTiles.resize(colors.size() + 1, -1);
-    // The painting order so far (painted tiles only, each once); room for the rest up front.
-    paintOrder = paint_order::Parse(prefs.GetString(paintOrderPrefKey), tiles.size(), &tileStatus);
-    paintOrder.reserve(tiles.size());
-
+    // The meshes and the texture are written in the same pass as the tiles.
     mainObject = CreateMesh(1);
     coverObject = CreateMesh(kCoverCoef);
     highlightObject = CreateMeshObject();
@@ -289,21 +221,114 @@ void Board::LoadUncompleteGame() {
     coverRenderer->sortingOrder = 1;
     highlightRenderer->sortingOrder = 2;
     errorRenderer->sortingOrder = 4;
+    mainMesh->vertices.resize(tileCount * 4);
+    coverMesh->vertices.resize(tileCount * 4);
+    mainMesh->colors.resize(tileCount * 4);
+    coverMesh->colors.resize(tileCount * 4);
+    board_rules::BuildQuadTriangles(mainMesh->triangles, tileCount);
+    coverMesh->triangles = mainMesh->triangles;
+    BuildBoardTexture();
+    uint8_t* texels = boardTexture->Pixels().Data();
 
+    board_rules::ColorNumbering numbering;
+    tiles.reserve(tileCount);
+    // The bomb finds its tiles by pixel: the grid fills as the tiles are placed.
+    tileGrid_.assign(side * side, nullptr);
+    numberGrid_.assign(tileGrid_.size(), 0);
+    bombGridStamp_.assign(tileGrid_.size(), 0);
+    bombStamp_ = 0;
     const Color32 back = Color32::From(backColor);
     const Color32 clear{};
-    mainMesh->colors.resize(tiles.size() * 4);
-    coverMesh->colors.resize(tiles.size() * 4);
-    for (size_t k = 0; k < tiles.size(); ++k) {
-        const LoadedTile& t = loadTiles_[k];
-        const Color32 m = t.painted ? t.color : back;
-        const Color32 c = t.painted ? clear : t.cover;
-        std::fill_n(mainMesh->colors.begin() + static_cast<long>(k * 4), 4, m);
-        std::fill_n(coverMesh->colors.begin() + static_cast<long>(k * 4), 4, c);
+    engine::Vec3* mainVertex = mainMesh->vertices.data();
+    engine::Vec3* coverVertex = coverMesh->vertices.data();
+    Color32* mainColor = mainMesh->colors.data();
+    Color32* coverColor = coverMesh->colors.data();
+    const float half = Tile::size / 2, coverHalf = Tile::size / 2 * kCoverCoef;
+    int index = 0;
+    for (int x = 0; x < size; ++x) {
+        for (int y = 0; y < size; ++y) {
+            const Color32 p = pixel(colorPixels, x, y);
+            uint8_t* texel = texels + ((side - 1 - static_cast<size_t>(y)) * side + static_cast<size_t>(x)) * 4;
+            if (!board_rules::IsTilePixel(p)) {
+                std::memcpy(texel, &backdrop_, 4);
+                continue;
+            }
+            const Color32 g = pixel(grayPixels, x, y);
+            const auto k = static_cast<size_t>(index);
+
+            Tile* tile = tilePooler->GetPooledTile();
+            tile->shown = true;
+            tile->raised = false;
+            const bool painted = tileStatus[k] != 0;
+            tile->isPainted = painted;
+            if (painted)
+                paintedTiles.push_back(tile);
+            else
+                notPaintedTiles.PushBack(tile);
+
+            tile->color = p.ToColor();
+            tile->color32 = p;
+            tile->gray = board_rules::CoverGray(g.ToColor());
+            tile->board = this;
+            tile->mainCam = mainCam;
+            tile->eventHandler = eventHandler;
+            tile->x = x;
+            tile->y = y;
+            tile->index = index;
+            tiles.push_back(tile);
+            tileGrid_[Cell(x, y)] = tile;
+
+            const int number = numbering.NumberOf(p);
+            tile->number = number;
+            if (tilesByNumber_.size() <= static_cast<size_t>(number)) {
+                tilesByNumber_.resize(static_cast<size_t>(number) + 1);
+                indicesByNumber_.resize(static_cast<size_t>(number) + 1);
+            }
+            tilesByNumber_[static_cast<size_t>(number)].push_back(tile);
+            indicesByNumber_[static_cast<size_t>(number)].push_back(index);
+            if (!painted) AddUnpaintedTile(tile);
+
+            // Numbers appear in order, so the record of number k is at k - 1.
+            if (static_cast<size_t>(number) > dataTiles.size()) dataTiles.push_back({number, 0, 0});
+            DataTiles& d = dataTiles[static_cast<size_t>(number) - 1];
+            if (painted)
+                ++d.Painted;
+            else
+                ++d.NotPainted;
+            if (!painted) numberGrid_[Cell(x, y)] = number;
+
+            // Its quads (as board_rules::AppendQuad makes them), colours and texel.
+            const float cx = (static_cast<float>(x) + 0.5f) * Tile::size;
+            const float cy = (static_cast<float>(y) + 0.5f) * Tile::size;
+            engine::Vec3* mv = mainVertex + k * 4;
+            mv[0] = {cx - half, cy - half, 0};
+            mv[1] = {cx - half, cy + half, 0};
+            mv[2] = {cx + half, cy + half, 0};
+            mv[3] = {cx + half, cy - half, 0};
+            engine::Vec3* cv = coverVertex + k * 4;
+            cv[0] = {cx - coverHalf, cy - coverHalf, 0};
+            cv[1] = {cx - coverHalf, cy + coverHalf, 0};
+            cv[2] = {cx + coverHalf, cy + coverHalf, 0};
+            cv[3] = {cx + coverHalf, cy - coverHalf, 0};
+            const Color32 cover = Color32::From(tile->gray);
+            const Color32 m = painted ? p : back;
+            const Color32 c = painted ? clear : cover;
+            std::fill_n(mainColor + k * 4, 4, m);
+            std::fill_n(coverColor + k * 4, 4, c);
+            const Color32 shown = painted ? p : Over(cover.ToColor(), backColor);
+            std::memcpy(texel, &shown, 4);
+            boardRenderer->SetRinged(x, y, !painted);
+            ++index;
+        }
     }
-    mainMesh->MarkColorsDirty();
-    coverMesh->MarkColorsDirty();
-    BuildBoardTexture();
+    colors = numbering.Colors();
+    if (numTiles.size() < colors.size() + 1) numTiles.resize(colors.size() + 1, -1);
+    // The painting order so far (painted tiles only, each once); room for the rest up front.
+    paintOrder = paint_order::Parse(prefs.GetString(paintOrderPrefKey), tiles.size(), &tileStatus);
+    paintOrder.reserve(tiles.size());
+    mainMesh->MarkDirty();
+    coverMesh->MarkDirty();
+    boardTexture->Apply();
     BuildNumbersAndInput();
 
     if (bottomButtons) {
@@ -415,14 +440,9 @@ GameObject* Board::CreateMeshObject() {
     return object;
 }
 
-GameObject* Board::CreateMesh(float tileSizeCoef) {
-    GameObject* object = CreateMeshObject();
-    engine::Mesh& mesh = *object->GetComponent<engine::MeshRenderer>()->mesh;
-    mesh.vertices.reserve(tiles.size() * 4);
-    for (const LoadedTile& t : loadTiles_) board_rules::AppendQuad(mesh.vertices, t.x, t.y, tileSizeCoef);
-    board_rules::BuildQuadTriangles(mesh.triangles, tiles.size());
-    mesh.MarkDirty();
-    return object;
+GameObject* Board::CreateMesh(float /*tileSizeCoef*/) {
+    // Its quads are written by the load, in the pass that makes the tiles.
+    return CreateMeshObject();
 }
 
 void Board::BuildBoardTexture() {
@@ -439,14 +459,19 @@ void Board::BuildBoardTexture() {
     boardRenderer->ringColor = Color32::From(backColor);
     boardRenderer->ringWidth = (1 - kCoverCoef) / 2;
     boardRenderer->sortingOrder = 0;
-    FillBoardTexture(true);
+    // The load writes the texels and rings.
+    SetBackdrop();
 }
 
-void Board::FillBoardTexture(bool fromLoad) {
+void Board::SetBackdrop() {
     const bool opaque = boardCam && boardCam->clearFlags == engine::ClearFlags::SolidColor;
     backdrop_ = opaque ? Color32::From(boardCam->backgroundColor) : Color32{};
     backdrop_.a = opaque ? 255 : 0;
     boardRenderer->blend = !opaque;
+}
+
+void Board::FillBoardTexture() {
+    SetBackdrop();
     engine::Image& img = boardTexture->Pixels();
     for (size_t i = 0, n = static_cast<size_t>(size) * static_cast<size_t>(size); i < n; ++i)
         std::memcpy(img.Data() + i * 4, &backdrop_, 4);
@@ -456,15 +481,10 @@ void Board::FillBoardTexture(bool fromLoad) {
         std::memcpy(p, &c, 4);
         boardRenderer->SetRinged(x, y, ringed);
     };
-    if (fromLoad && loadTiles_.size() == tiles.size() && t == 0) {
-        for (const LoadedTile& l : loadTiles_)
-            write(l.x, l.y, l.painted ? l.color : Over(l.cover.ToColor(), backColor), !l.painted);
-    } else {
-        for (const Tile* tile : tiles)
-            write(tile->x, tile->y,
-                  tile->isPainted ? Color32::From(tile->color) : Over(board_rules::TowardsWhite(tile->gray, t), backColor),
-                  !tile->isPainted);
-    }
+    for (const Tile* tile : tiles)
+        write(tile->x, tile->y,
+              tile->isPainted ? Color32::From(tile->color) : Over(board_rules::TowardsWhite(tile->gray, t), backColor),
+              !tile->isPainted);
     boardTexture->Apply();
 }
 
@@ -535,9 +555,10 @@ void Board::UnloadTiles() {
     touchedTiles_.clear();
     for (auto& list : tilesByNumber_) list.clear();
     for (auto& list : indicesByNumber_) list.clear();
-    for (Tile* tile : tiles) {
-        tile->ResetVariables();
-        if (tilePooler) tilePooler->FreeTile(tile);
+    // Back in reverse, so the next picture takes them in the same order.
+    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+        (*it)->ResetVariables();
+        if (tilePooler) tilePooler->FreeTile(*it);
     }
 }
 
@@ -646,9 +667,9 @@ void Board::FinishPicture() {
     }
 }
 
-engine::Vec3 Board::TileWorldPosition(const Tile& tile) const {
+engine::Vec3 Board::TileWorldPosition(const Tile& tile, float z) const {
     return transform().TransformPoint(
-        {(static_cast<float>(tile.x) + 0.5f) * Tile::size, (static_cast<float>(tile.y) + 0.5f) * Tile::size, 0});
+        {(static_cast<float>(tile.x) + 0.5f) * Tile::size, (static_cast<float>(tile.y) + 0.5f) * Tile::size, z});
 }
 
 void Board::PrefetchTile(const Tile& tile) const {
@@ -793,7 +814,7 @@ void Board::MergeStoredProgress() {
         if (isGameComplete) break;
         t->isPainted = true;
         PaintTile(t);
-        t->gameObject()->SetActive(false);
+        t->shown = false;
     }
     restoring_ = false;
     // The stored order first, then what this run painted.
@@ -846,27 +867,20 @@ void Board::VibrateOnError() {
 // ---------------------------------------------------------------- overlays
 
 void Board::Highlight(int number) {
-    beingHighlights.ForEach([](Tile* t) {
-        Vec3 p = t->transform().LocalPosition();
-        t->transform().SetLocalPosition({p.x, p.y, 0});
-    });
+    beingHighlights.ForEach([](Tile* t) { t->raised = false; });
     beingHighlights.Clear();
     if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size()) {
-        // A number's tiles lie all over a large picture: each tile and its
-        // object are asked for ahead (the tile two steps before its object),
-        // so the misses overlap. The tiles are in cache for the mesh after.
+        // A number's tiles lie all over a large picture: they are asked for
+        // ahead, so the misses overlap. They are in cache for the mesh after.
         const std::vector<Tile*>& list = tilesByNumber_[static_cast<size_t>(number)];
         constexpr size_t kAhead = 8;
         const size_t n = list.size();
         for (size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n) list[i + 2 * kAhead]->PrefetchSelf();
-            if (i + kAhead < n) list[i + kAhead]->gameObject()->PrefetchTransform();
+            if (i + kAhead < n) list[i + kAhead]->PrefetchSelf();
             Tile* t = list[i];
             if (t->isPainted || !notPaintedTiles.Contains(t)) continue;
             beingHighlights.PushBack(t);
-            // Towards the camera, while the tile's object is in cache.
-            Vec3 p = t->transform().LocalPosition();
-            t->transform().SetLocalPosition({p.x, p.y, -1});
+            t->raised = true;  // towards the camera
         }
     }
     UpdateHighlightMesh();

@@ -4,9 +4,10 @@
 //
 // The whole picture is drawn by four meshes with four vertices per tile, in
 // tile index order ("Main Tiles" 0, "Cover Tiles" 1, "Highlight Tiles" 2,
-// "Error Tiles" 4); a tile's own object only draws its number and takes
-// taps. Painting a tile rewrites its four vertex colours in the main and
-// cover meshes and nothing else; zoom work runs only when the zoom changes.
+// "Error Tiles" 4); tiles are plain records (see Tile) whose numbers and
+// taps are handled by one TileNumbers and one TileInput. Painting a tile
+// rewrites its four vertex colours in the main and cover meshes and nothing
+// else; zoom work runs only when the zoom changes.
 // The meshes are the board's record; the main and cover tiles are drawn
 // from a texture of one texel per tile (what the tile shows: its colour, or
 // its cover over the back colour) by a GridRenderer, whose ring in the back
@@ -142,9 +143,9 @@ public:
 
     // Painting and progress
     void PaintTile(Tile* tile);
-    // Where the tile's centre is in the world, from its column and row (its
-    // own transform lies out of cache on a large picture).
-    engine::Vec3 TileWorldPosition(const Tile& tile) const;
+    // Where the tile's centre is in the world, from its column and row (z:
+    // its depth on the board, -1 raised).
+    engine::Vec3 TileWorldPosition(const Tile& tile, float z = 0) const;
     // Asks the cache for the tile's places in the meshes, texture and rings.
     void PrefetchTile(const Tile& tile) const;
     void DoPaintTile(engine::Mesh& mesh, int index, engine::Color32 color);
@@ -208,7 +209,6 @@ private:
     bool IsLiveInstance() const;
     void ClearState();
     void UnloadTiles();
-    engine::GameObject* TileGroup(size_t index);
     void ReadProgress(size_t tileCount);
     void FinishPicture();
     void PlaceCamera(float cameraY);
@@ -242,23 +242,15 @@ private:
     // Tiles a running booster was paid for and has not painted yet: saved
     // as painted with the stock, so no ending leaves one without the other.
     std::vector<int> boosterPaid_;
-    // fromLoad: from what the load just read (the tiles themselves are
-    // scattered in memory; a 200 x 200 load reads them once).
-    void FillBoardTexture(bool fromLoad = false);
-    struct LoadedTile {
-        int x, y;
-        engine::Color32 color, cover;
-        bool painted;
-    };
-    std::vector<LoadedTile> loadTiles_;
+    // Rewrites every texel and ring from the tiles (the load writes them as it goes).
+    void FillBoardTexture();
+    // Takes the board camera's clear colour as backdrop_.
+    void SetBackdrop();
     // The board camera's clear colour in the texels without a tile, so the
     // texture copies opaque (none: no camera, drawn blended).
     engine::Color32 backdrop_{};
     void WriteTexel(const Tile* tile, engine::Color32 shown);
 
-    // Tiles sit in groups under the board so that moving one in or out
-    // stays cheap however large the picture is.
-    std::vector<engine::GameObject*> tileGroups_;
     // Tiles of each number in load order (index: number), so highlighting a
     // number looks at its own tiles only.
     std::vector<std::vector<Tile*>> tilesByNumber_;

@@ -87,7 +87,7 @@ engine::Routine Board::CoBomb(Tile* tile) {
     if (wholePicture) {
         wholeList = notPaintedTiles.Copy();
     } else if (tile) {
-        const engine::Vec3 p = tile->transform().Position();
+        const engine::Vec3 p = tile->Position();
         AddBombTiles(p.x, p.y);
     } else {
         positionBombTiles.clear();
@@ -165,7 +165,7 @@ void Board::AddBombTiles(float x0, float y0) {
         bombStamp_ = 1;
     }
     const Tile* first = tiles.front();
-    const engine::Vec3 p0 = first->transform().Position();
+    const engine::Vec3 p0 = first->Position();
     const float originX = p0.x - (static_cast<float>(first->x) + 0.5f) * Tile::size;
     const float originY = p0.y - (static_cast<float>(first->y) + 0.5f) * Tile::size;
     auto cellOf = [&](float wx, float wy, size_t* cell) {
@@ -181,7 +181,7 @@ void Board::AddBombTiles(float x0, float y0) {
         if (!cellOf(p.x, p.y, &cell) || bombGridStamp_[cell] == bombStamp_) continue;
         Tile* t = tileGrid_[cell];
         if (!t) continue;
-        const engine::Vec3 tp = t->transform().Position();
+        const engine::Vec3 tp = t->Position();
         const float dx = tp.x - p.x, dy = tp.y - p.y;
         if (dx * dx + dy * dy < kSameSpot) {
             bombGridStamp_[cell] = bombStamp_;
@@ -193,7 +193,7 @@ void Board::AddBombTiles(float x0, float y0) {
               [](const Tile* a, const Tile* b) { return a->notPaintedSlot < b->notPaintedSlot; });
     for (Tile* e : errorTiles) {
         size_t cell = 0;
-        if (cellOf(e->transform().Position().x, e->transform().Position().y, &cell) && tileGrid_[cell] == e &&
+        if (const engine::Vec3 ep = e->Position(); cellOf(ep.x, ep.y, &cell) && tileGrid_[cell] == e &&
             bombGridStamp_[cell] == bombStamp_)
             bombTiles.push_back(e);
     }

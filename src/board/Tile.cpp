@@ -34,25 +34,31 @@ void Tile::Paint() {
     if (number != GameState::selectedNumber && !BucketSelected() && !BombSelected()) return;
     if (!board || !board->PaintingAhead()) Prefetch();
     if (auto* effects = EffectsController::Instance(); effects && effects->effectsIsOn)
-        effects->ShowPaintedEffect(board ? board->TileWorldPosition(*this) : transform().Position(), color32);
+        effects->ShowPaintedEffect(board ? board->TileWorldPosition(*this) : Position(), color32);
     isPainted = true;
     if (board) board->PaintTile(this);
-    gameObject()->SetActive(false);
+    shown = false;
+}
+
+engine::Vec3 Tile::Position() const {
+    const float z = raised ? -1.0f : 0.0f;
+    if (board) return board->TileWorldPosition(*this, z);
+    return {(static_cast<float>(x) + 0.5f) * size, (static_cast<float>(y) + 0.5f) * size, z};
 }
 
 
-// On a large picture the tile's object and the board's records of it lie
-// far apart and out of cache; painting reaches them one after another.
-// Asked for together, their misses overlap instead of adding up.
+// On a large picture the board's records of a tile lie far apart and out
+// of cache; painting reaches them one after another. Asked for together,
+// their misses overlap instead of adding up.
 void Tile::Prefetch() const {
-    gameObject()->PrefetchActiveState();
     if (board) board->PrefetchTile(*this);
-    // The object has this one component, so hiding it reads no component list.
 }
 
 void Tile::ResetVariables() {
     isPainted = false;
     isTouch = false;
+    shown = false;
+    raised = false;
     notPaintedSlot = -1;
     highlightSlot = -1;
 }

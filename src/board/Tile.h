@@ -1,22 +1,21 @@
-// Tile: one counted pixel of the picture on the board. Its object is shown
-// while the tile is unpainted; its colours are drawn by the board's meshes
-// (quad `index`), its number by the board's TileNumbers, and its taps come
-// from the board's TileInput, which finds the tile by column and row.
+// Tile: one counted pixel of the picture on the board, a plain record kept
+// by the TilePooler (no object of its own: 40 000 objects with components
+// made a large picture slow to load and heavy in memory). It is shown while
+// unpainted; its colours are drawn by the board's meshes and texture (quad
+// `index`), its number by the board's TileNumbers, and its taps come from
+// the board's TileInput, which finds the tile by column and row.
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/input/PointerColliderSystem.h"
+
+namespace engine {
+class GameObject;
+}
 
 class Board;
 class MainCamera;
 
-class Tile : public engine::Component, public engine::PointerColliderHandler {
+class Tile {
 public:
-    // Tiles take no part in the frame: the board runs the touch check of
-    // the few tiles being pressed (thousands of empty updates cost a frame).
-    Tile() { wantsUpdate = false; }
-
     // World units per tile.
     static constexpr float size = 0.1f;
 
@@ -32,9 +31,15 @@ public:
     bool isPainted = false;
     // Input
     bool isTouch = false;
+    // On the board and unpainted (painted and pooled tiles are not).
+    bool shown = false;
+    // Highlighted: one unit towards the camera, in front of the others.
+    bool raised = false;
+    // In the pool's free list (kept by the pool).
+    bool pooled = false;
+    engine::Color32 color32;  // color as bytes, set with it at load (painting writes these)
     Board* board = nullptr;
     engine::Color color;
-    engine::Color32 color32;  // color as bytes, set with it at load (painting writes these)
 
     engine::Color gray;  // cover colour
     MainCamera* mainCam = nullptr;
@@ -43,15 +48,18 @@ public:
     // Set on the template; the same for every tile, so kept once.
     static inline engine::Color highlight1, highlight2, errorColor;
 
+    // Where the tile's centre is in the world (a raised tile one unit nearer).
+    engine::Vec3 Position() const;
+
     // Paints the tile if the painting rule allows it.
     void Paint();
     // Asks the cache for what painting the tile touches (see Paint).
     void Prefetch() const;
     // Asks the cache for the tile itself (a step before Prefetch, which
-    // reads it): from its start to the end of color32, two lines or three.
+    // reads it): from its start to the end of board, a line or two.
     void PrefetchSelf() const {
         const auto* p = reinterpret_cast<const char*>(this);
-        const auto* end = reinterpret_cast<const char*>(&color32 + 1) - 1;
+        const auto* end = reinterpret_cast<const char*>(&board + 1) - 1;
         for (; p < end; p += 64) __builtin_prefetch(p);
         __builtin_prefetch(end);
     }
@@ -59,9 +67,9 @@ public:
     void ResetVariables();
 
     // Pointer notices, handed on by the board's TileInput.
-    void OnPointerPressed() override;
-    void OnPointerOver() override;
-    void OnPointerReleased() override;
+    void OnPointerPressed();
+    void OnPointerOver();
+    void OnPointerReleased();
     // Every frame while isTouch is set (run by the board): a second finger,
     // or the mouse button released, ends the press.
     void CheckTouchCancel();

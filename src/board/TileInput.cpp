@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 
 namespace {
-bool Shown(const Tile* tile) { return tile && tile->IsActiveAndEnabled(); }
+bool Shown(const Tile* tile) { return tile && tile->shown; }
 }  // namespace
 
 Tile* TileInput::TileAt(engine::Vec2 worldPoint) const {

@@ -1,49 +1,42 @@
 #include "board/TilePooler.h"
 
-#include <string>
-
-#include "board/Tile.h"
-#include "engine/core/Log.h"
+#include <algorithm>
 
 void TilePooler::Start() {
-    if (!tileTemplate) {
-        engine::Log::Error("TilePooler without a tile template");
-        return;
-    }
-    for (int i = 0; i < poolAmount; ++i) {
-        Tile* tile = tileTemplate();
-        if (!tile) break;
-        tile->gameObject()->SetActive(false);
-        tile->gameObject()->SetParent(ShelfWithRoom(), true);
-        ++count_;
+    const auto wanted = static_cast<size_t>(std::max(poolAmount, 0));
+    if (made_ >= wanted) return;
+    free_.reserve(free_.size() + wanted - made_);
+    // Handed out in the order they were made (the back of the list first).
+    std::vector<Tile*> fresh;
+    fresh.reserve(wanted - made_);
+    while (made_ < wanted) fresh.push_back(MakeTile());
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) {
+        (*it)->pooled = true;
+        free_.push_back(*it);
     }
 }
 
-engine::GameObject* TilePooler::ShelfWithRoom() {
-    // Shelves fill in order: all before shelf count_ / kShelfSize are full.
-    const size_t s = count_ / kShelfSize;
-    while (shelves_.size() <= s)
-        shelves_.push_back(engine::GameObject::Create("Shelf_" + std::to_string(shelves_.size()), gameObject()));
-    return shelves_[s];
+Tile* TilePooler::MakeTile() {
+    const size_t slot = made_ % kChunkSize;
+    if (slot == 0) chunks_.push_back(std::make_unique<Tile[]>(kChunkSize));
+    Tile* tile = &chunks_.back()[slot];
+    *tile = tileTemplate;
+    tile->pooled = false;
+    ++made_;
+    return tile;
 }
 
 Tile* TilePooler::GetPooledTile() {
-    if (count_ > 0) {
-        engine::GameObject* shelf = shelves_[(count_ - 1) / kShelfSize];
-        engine::GameObject* last = shelf->Child(shelf->ChildCount() - 1);
-        --count_;
-        if (Tile* tile = last->GetComponent<Tile>()) return tile;
-    }
-    if (!tileTemplate) {
-        engine::Log::Error("TilePooler without a tile template");
-        return nullptr;
-    }
-    return tileTemplate();
+    if (free_.empty()) return MakeTile();
+    Tile* tile = free_.back();
+    free_.pop_back();
+    tile->pooled = false;
+    return tile;
 }
 
 void TilePooler::FreeTile(Tile* tile) {
-    if (!tile) return;
-    tile->gameObject()->SetActive(false);
-    tile->gameObject()->SetParent(ShelfWithRoom(), true);
-    ++count_;
+    if (!tile || tile->pooled) return;
+    tile->shown = false;
+    tile->pooled = true;
+    free_.push_back(tile);
 }

@@ -1,36 +1,39 @@
-// TilePooler: tiles made in advance and reused between pictures. Pooled tiles
-// are hidden and sit under the pooler, on shelves of a few dozen each, so
-// that taking one out or putting one back costs the same for any pool size.
+// TilePooler: owns the tile records, made in advance and reused between
+// pictures. Records live in chunks that never move (the board and its lists
+// keep pointers to them); pooled ones wait in a free list, so taking one out
+// or putting one back costs the same for any pool size.
 #pragma once
-#include <functional>
+#include <memory>
 #include <vector>
 
+#include "board/Tile.h"
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-
-class Tile;
 
 class TilePooler : public engine::Component {
 public:
     TilePooler() { wantsUpdate = false; }
 
-    // The tile template: makes a new tile object (no parent; the caller shows it).
-    std::function<Tile*()> tileTemplate;
+    // What a new tile starts as.
+    Tile tileTemplate;
     int poolAmount = 0;
 
     // Makes the pool.
     void Start() override;
     // A pooled tile, or a new one from the template when the pool is empty.
-    // The caller moves it out of the pool at once and shows it.
+    // The caller shows it.
     Tile* GetPooledTile();
-    // Hides the tile and puts it back into the pool.
+    // Hides the tile and puts it back into the pool (once).
     void FreeTile(Tile* tile);
-    size_t PooledCount() const { return count_; }
+    size_t PooledCount() const { return free_.size(); }
+    // Tiles made so far, pooled or not.
+    size_t MadeCount() const { return made_; }
 
-    static constexpr size_t kShelfSize = 64;
+    static constexpr size_t kChunkSize = 4096;
 
 private:
-    engine::GameObject* ShelfWithRoom();
-    std::vector<engine::GameObject*> shelves_;
-    size_t count_ = 0;
+    Tile* MakeTile();
+    std::vector<std::unique_ptr<Tile[]>> chunks_;
+    size_t made_ = 0;
+    // Taken from the back: the last freed first.
+    std::vector<Tile*> free_;
 };

@@ -46,7 +46,7 @@ void HelpController::Help() {
     if (candidates.empty()) return;
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
-    cam->MoveToNotPaintTile(candidates[pick(random)]->transform().Position());
+    cam->MoveToNotPaintTile(candidates[pick(random)]->Position());
 }
 
 void HelpController::ShowHelpButton() {

@@ -27,17 +27,6 @@ constexpr int kNumberFontSize = 48;
 constexpr float kNumberCharacterSize = 0.055f / kNumberFontSize;
 constexpr int kNumberSortingOrder = 3;  // above the highlight, below the error quads
 
-Tile* MakeTile() {
-    // Made hidden: its components wake when the board shows it in place.
-    engine::GameObject* object = engine::GameObject::Create("Tile");
-    object->SetActive(false);
-    auto* tile = object->AddComponent<Tile>();
-    tile->highlight1 = kHighlightFar;
-    tile->highlight2 = kHighlightClose;
-    tile->errorColor = kErrorColor;
-    return tile;
-}
-
 }  // namespace
 
 BoardSetupResult BuildBoard(const BoardSetupInput& in) {
@@ -49,7 +38,9 @@ BoardSetupResult BuildBoard(const BoardSetupInput& in) {
     engine::GameObject* poolObject = engine::GameObject::Create("TilePool");
     auto* pooler = poolObject->AddComponent<TilePooler>();
     pooler->poolAmount = in.poolAmount;
-    pooler->tileTemplate = [] { return MakeTile(); };
+    Tile::highlight1 = kHighlightFar;
+    Tile::highlight2 = kHighlightClose;
+    Tile::errorColor = kErrorColor;
 
     engine::GameObject* surface = nullptr;
     EventHandler* handler = nullptr;

@@ -9,7 +9,7 @@
 //   <mainScreenObjects>/Board                 Board (the four meshes are made
 //                                              under it at every load)
 //   <mainScreenObjects>/Board/CompleteArt     SpriteRenderer, hidden
-//   TilePool (scene root, stays active)       TilePooler, its tiles hidden
+//   TilePool (scene root, stays active)       TilePooler, owner of the tile records
 //   <canvasMain>/EventSurface (first child)   full-screen transparent Image
 //                                              with EventHandler, behind the
 //                                              palette and every control

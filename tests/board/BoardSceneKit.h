@@ -258,7 +258,7 @@ public:
     }
     // Canvas units of the screen (top-left origin) over a tile's centre.
     engine::Vec2 ScreenOf(const Tile* t) const {
-        return boardCam->WorldToScreenPoint(t->transform().Position());
+        return boardCam->WorldToScreenPoint(t->Position());
     }
 
     std::string dataDir;

@@ -70,7 +70,7 @@ protected:
     Board* B() { return Board::Instance(); }
     engine::Camera* Cam() { return B()->boardCam; }
     std::string At(const Tile* t) {
-        const engine::Vec2 p = Cam()->WorldToScreenPoint(t->transform().Position()) / app.CanvasScale();
+        const engine::Vec2 p = Cam()->WorldToScreenPoint(t->Position()) / app.CanvasScale();
         return std::to_string(p.x) + " " + std::to_string(p.y);
     }
     // The first unpainted tiles of a number, in tile order.
@@ -156,7 +156,7 @@ TEST_F(GameSceneBoard, PaintLeaveReopenAndFinishARoom1Picture) {
     ASSERT_TRUE(snap.ok) << snap.error;
     EXPECT_EQ(snap.image.Width(), B()->size);
     EXPECT_EQ(snap.image.GetPixel(a->x, B()->size - 1 - a->y), engine::Color32::From(a->color));
-    EXPECT_TRUE(B()->tiles.empty() || !B()->tiles[0]->gameObject()->ActiveInHierarchy());
+    EXPECT_TRUE(B()->tiles.empty() || !B()->tiles[0]->shown);
 
     // Open it again: the same tiles are painted.
     Run("click canvasHome/List/Grid/Item_1\nwait 0.3\n");

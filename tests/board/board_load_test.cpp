@@ -49,10 +49,10 @@ TEST(BoardLoad, TilesFollowScanOrderAndNumbersFollowFirstAppearance) {
         EXPECT_EQ(t->y, expected[i].y) << i;
         EXPECT_EQ(t->number, expected[i].number) << i;
         EXPECT_EQ(b.NumberAt(t->x, t->y), expected[i].number) << i;
-        const engine::Vec3 local = t->transform().LocalPosition();
+        const engine::Vec3 local = b.transform().InverseTransformPoint(t->Position());
         EXPECT_NEAR(local.x, (t->x + 0.5f) * 0.1f, 1e-6f);
         EXPECT_NEAR(local.y, (t->y + 0.5f) * 0.1f, 1e-6f);
-        EXPECT_TRUE(t->gameObject()->ActiveInHierarchy());
+        EXPECT_TRUE(t->shown);
     }
     ASSERT_EQ(b.colors.size(), 4u);
     EXPECT_EQ(Color32::From(b.colors[0]), PaletteColor('b'));
@@ -76,7 +76,7 @@ TEST(BoardLoad, TilesFollowScanOrderAndNumbersFollowFirstAppearance) {
     const engine::Vec3 pos = b.transform().Position();
     EXPECT_NEAR(pos.x, -0.2f, 1e-6f);
     EXPECT_NEAR(pos.y, -1.2f, 1e-6f);
-    EXPECT_NEAR(b.tiles[0]->transform().Position().y, -1.15f, 1e-5f);
+    EXPECT_NEAR(b.tiles[0]->Position().y, -1.15f, 1e-5f);
 }
 
 TEST(BoardLoad, FourMeshesCarryOneQuadPerTileWithTheLoadColours) {
@@ -115,9 +115,9 @@ TEST(BoardLoad, FourMeshesCarryOneQuadPerTileWithTheLoadColours) {
     EXPECT_EQ(Color32::From(t->gray), Color32::From(board_rules::CoverGray(g.ToColor())));
     // Number 1 is highlighted: tiles 0 and 8, one unit towards the camera.
     EXPECT_EQ(b.highlightMesh->vertices.size(), 8u);
-    EXPECT_FLOAT_EQ(b.tiles[0]->transform().Position().z, -1);
-    EXPECT_FLOAT_EQ(b.tiles[8]->transform().Position().z, -1);
-    EXPECT_FLOAT_EQ(b.tiles[1]->transform().Position().z, 0);
+    EXPECT_FLOAT_EQ(b.tiles[0]->Position().z, -1);
+    EXPECT_FLOAT_EQ(b.tiles[8]->Position().z, -1);
+    EXPECT_FLOAT_EQ(b.tiles[1]->Position().z, 0);
 }
 
 TEST(BoardLoad, CameraFitsThePictureAboveThePalette) {
@@ -295,9 +295,9 @@ TEST(BoardLoad, LeavingReturnsTilesToThePoolAndTheNextPictureReusesThem) {
     EXPECT_EQ(s.setup.tilePooler->PooledCount(), 9u);
     EXPECT_EQ(BoardChild(s, "Main Tiles"), nullptr);
     for (Tile* t : first) {
-        EXPECT_FALSE(t->gameObject()->ActiveSelf());
+        EXPECT_FALSE(t->shown);
         EXPECT_FALSE(t->isPainted);
-        EXPECT_TRUE(t->gameObject()->IsChildOf(s.setup.tilePooler->gameObject()));
+        EXPECT_TRUE(t->pooled);
     }
 
     s.Open(MakePicture({"rg", "gr"}), "Room_1_2");
@@ -305,7 +305,8 @@ TEST(BoardLoad, LeavingReturnsTilesToThePoolAndTheNextPictureReusesThem) {
     for (Tile* t : s.board->tiles) {
         EXPECT_TRUE(first.count(t)) << "a new tile was made though the pool had some";
         EXPECT_FALSE(t->isPainted);
-        EXPECT_TRUE(t->gameObject()->ActiveSelf());
+        EXPECT_TRUE(t->shown);
+        EXPECT_FALSE(t->pooled);
         EXPECT_EQ(t->board, s.board);
     }
     EXPECT_EQ(s.setup.tilePooler->PooledCount(), 5u);

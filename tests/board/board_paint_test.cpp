@@ -61,7 +61,7 @@ TEST(BoardPaint, PaintingATileChangesOnlyItsQuadAndItsRecords) {
 
     t->Paint();
     EXPECT_TRUE(t->isPainted);
-    EXPECT_FALSE(t->gameObject()->ActiveSelf());
+    EXPECT_FALSE(t->shown);
     EXPECT_TRUE(b.hasTilePainted);
     EXPECT_EQ(b.tileStatus[2], 1);
     EXPECT_EQ(b.GetCountNotPaintedTiles(1), 4);
@@ -105,7 +105,7 @@ TEST(BoardPaint, FinishingANumberSelectsTheSmallestUnfinishedAndHighlightsIt) {
     EXPECT_EQ(b.beingHighlights.Count(), 2u);
     for (Tile* t : b.beingHighlights.Items()) {
         EXPECT_EQ(t->number, 1);
-        EXPECT_FLOAT_EQ(t->transform().Position().z, -1);
+        EXPECT_FLOAT_EQ(t->Position().z, -1);
     }
     EXPECT_EQ(b.highlightMesh->vertices.size(), 8u);
 }

@@ -139,7 +139,7 @@ TEST(BoardZoom, HighlightingAFinishedNumberLeavesAnEmptyMeshAndResetsDepths) {
     b.Highlight(2);
     EXPECT_EQ(b.highlightMesh->vertices.size(), 8u);
     b.Highlight(1);
-    for (Tile* t : b.GetNotPaintedTiles()) EXPECT_FLOAT_EQ(t->transform().Position().z, 0) << t->index;
+    for (Tile* t : b.GetNotPaintedTiles()) EXPECT_FLOAT_EQ(t->Position().z, 0) << t->index;
 }
 
 TEST(BoardZoom, ErrorTilesGetTheirOwnFullSizeQuadsUntilPainted) {

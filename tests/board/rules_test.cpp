@@ -151,8 +151,9 @@ TEST(BoardRules, ZoomFractionAndHighlightColour) {
 TEST(TileListTest, RemovalKeepsOrderAcrossCompactionAndTilesCanComeBack) {
     engine::World world;
     world.MakeCurrent();
+    std::vector<Tile> records(200);
     std::vector<Tile*> t;
-    for (int i = 0; i < 200; ++i) t.push_back(engine::GameObject::Create("t")->AddComponent<Tile>());
+    for (Tile& r : records) t.push_back(&r);
     TileList list(&Tile::notPaintedSlot);
     for (Tile* x : t) list.PushBack(x);
     list.PushBack(t[0]);  // already in: no duplicate

@@ -42,7 +42,7 @@ Tile* TileAt(Board* board, int x, int y) {
 }
 
 float Distance(const Tile* a, const Tile* b) {
-    const engine::Vec3 p = a->transform().Position(), q = b->transform().Position();
+    const engine::Vec3 p = a->Position(), q = b->Position();
     return std::hypot(p.x - q.x, p.y - q.y);
 }
 
@@ -144,14 +144,14 @@ TEST_F(EconomyTest, TheBombsTileLookupAgreesWithComparingEveryTileWithEveryCandi
     ASSERT_FALSE(board->errorTiles.empty());
 
     auto matches = [](const Tile* t, const engine::Vec2& p) {
-        const engine::Vec3 q = t->transform().Position();
+        const engine::Vec3 q = t->Position();
         const float dx = q.x - p.x, dy = q.y - p.y;
         return dx * dx + dy * dy < 9.9999994e-11f;
     };
     int compared = 0;
     for (size_t i = 0; i < board->tiles.size(); i += 7) {
         const Tile* at = board->tiles[i];
-        const engine::Vec3 p = at->transform().Position();
+        const engine::Vec3 p = at->Position();
         board->AddBombTiles(p.x, p.y);
         std::vector<Tile*> expected;
         for (Tile* t : board->GetNotPaintedTiles())

@@ -58,7 +58,7 @@ protected:
         Board* board = TheBoard();
         EXPECT_TRUE(board && !board->tiles.empty());
         for (Tile* t : board->tiles) {
-            const engine::Vec3 p = t->transform().Position();
+            const engine::Vec3 p = t->Position();
             plan.tiles.push_back({t->index, t->number, {p.x, p.y}, CanvasPointOf(t)});
         }
         // The bucket on a number other than the palette's; the bombs at the

@@ -128,7 +128,7 @@ TEST_F(EconomyTest, HelpPointsTheCameraAtAnUnpaintedTileOfTheSelectedNumberForFr
     auto atTileOfNumber = [&](int number) {
         const engine::Vec3 cam = BoardCam()->transform().Position();
         for (Tile* t : TheBoard()->tiles) {
-            const engine::Vec3 p = t->transform().Position();
+            const engine::Vec3 p = t->Position();
             if (t->number == number && !t->isPainted && std::abs(p.x - cam.x) < 1e-4f && std::abs(p.y - cam.y) < 1e-4f)
                 return true;
         }

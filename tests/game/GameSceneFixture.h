@@ -132,7 +132,7 @@ protected:
     }
     // Canvas point (top-left origin) of a tile's centre.
     engine::Vec2 CanvasPointOf(const Tile* tile) {
-        engine::Vec2 screen = BoardCam()->WorldToScreenPoint(tile->transform().Position());
+        engine::Vec2 screen = BoardCam()->WorldToScreenPoint(tile->Position());
         return screen / app.CanvasScale();
     }
     std::string TapAt(engine::Vec2 canvas) {

@@ -155,7 +155,7 @@ TEST_F(GameSceneTest, HintMoveZoomsAtOnceAndGlidesInAFifthOfASecond) {
     MainCamera* mc = MainCamera::Instance;
     engine::Camera* cam = BoardCam();
     const engine::Vec3 start = cam->transform().Position();
-    const engine::Vec3 tile = TheBoard()->tiles.back()->transform().Position();
+    const engine::Vec3 tile = TheBoard()->tiles.back()->Position();
     mc->MoveToNotPaintTile(tile);
     EXPECT_EQ(cam->orthographicSize, 0.9f);
     EXPECT_EQ(TheBoard()->cameraZoom->Zoom, 0.9f);

@@ -61,7 +61,7 @@ Plan MakePlan(Board* board, engine::Camera* cam, float canvasScale, const std::s
     plan.size = board->size;
     plan.colors = board->colors;
     for (Tile* t : board->tiles) {
-        plan.tiles.push_back({t->index, t->number, t->x, t->y, cam->WorldToScreenPoint(t->transform().Position()) / canvasScale});
+        plan.tiles.push_back({t->index, t->number, t->x, t->y, cam->WorldToScreenPoint(t->Position()) / canvasScale});
         plan.grays.push_back(t->gray);
     }
     std::ostringstream s;

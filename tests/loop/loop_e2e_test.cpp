@@ -30,7 +30,7 @@ std::string TapEverything(Board* board, engine::Camera* cam, float canvasScale) 
     std::stable_sort(tiles.begin(), tiles.end(), [](Tile* a, Tile* b) { return a->number < b->number; });
     std::ostringstream s;
     for (Tile* t : tiles) {
-        const engine::Vec2 p = cam->WorldToScreenPoint(t->transform().Position()) / canvasScale;
+        const engine::Vec2 p = cam->WorldToScreenPoint(t->Position()) / canvasScale;
         s << "tap " << p.x << " " << p.y << "\n";
     }
     return s.str();

@@ -37,7 +37,7 @@ namespace engine {
 
 class Camera;
 
-// Mix into a Component: class Tile : public Component, public PointerColliderHandler.
+// Mix into a Component: class TileInput : public Component, public PointerColliderHandler.
 class PointerColliderHandler {
 public:
     virtual ~PointerColliderHandler() = default;
