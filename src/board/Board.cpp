@@ -229,6 +229,18 @@ void Board::LoadUncompleteGame() {
     coverMesh->triangles = mainMesh->triangles;
     BuildBoardTexture();
     uint8_t* texels = boardTexture->Pixels().Data();
+    uint8_t* rings = boardRenderer->RingsForWriting();
+    notPaintedTiles.Reserve(tileCount);
+    paintedTiles.reserve(tileCount);
+    // What a tile's colours come to, worked out once per number and grey
+    // (a picture has a few dozen colours; its tiles repeat them).
+    struct Look {
+        Color32 grayPixel{};
+        bool known = false;
+        Color color, gray;
+        Color32 cover, coverShown;
+    };
+    std::vector<Look> looks;
 
     board_rules::ColorNumbering numbering;
     tiles.reserve(tileCount);
@@ -266,9 +278,20 @@ void Board::LoadUncompleteGame() {
             else
                 notPaintedTiles.PushBack(tile);
 
-            tile->color = p.ToColor();
+            const int number = numbering.NumberOf(p);
+            if (looks.size() <= static_cast<size_t>(number)) looks.resize(static_cast<size_t>(number) + 1);
+            Look& look = looks[static_cast<size_t>(number)];
+            if (!look.known || !(look.grayPixel == g)) {
+                look.known = true;
+                look.grayPixel = g;
+                look.color = p.ToColor();
+                look.gray = board_rules::CoverGray(g.ToColor());
+                look.cover = Color32::From(look.gray);
+                look.coverShown = Over(look.cover.ToColor(), backColor);
+            }
+            tile->color = look.color;
             tile->color32 = p;
-            tile->gray = board_rules::CoverGray(g.ToColor());
+            tile->gray = look.gray;
             tile->board = this;
             tile->mainCam = mainCam;
             tile->eventHandler = eventHandler;
@@ -277,8 +300,6 @@ void Board::LoadUncompleteGame() {
             tile->index = index;
             tiles.push_back(tile);
             tileGrid_[Cell(x, y)] = tile;
-
-            const int number = numbering.NumberOf(p);
             tile->number = number;
             if (tilesByNumber_.size() <= static_cast<size_t>(number)) {
                 tilesByNumber_.resize(static_cast<size_t>(number) + 1);
@@ -286,7 +307,6 @@ void Board::LoadUncompleteGame() {
             }
             tilesByNumber_[static_cast<size_t>(number)].push_back(tile);
             indicesByNumber_[static_cast<size_t>(number)].push_back(index);
-            if (!painted) AddUnpaintedTile(tile);
 
             // Numbers appear in order, so the record of number k is at k - 1.
             if (static_cast<size_t>(number) > dataTiles.size()) dataTiles.push_back({number, 0, 0});
@@ -310,19 +330,24 @@ void Board::LoadUncompleteGame() {
             cv[1] = {cx - coverHalf, cy + coverHalf, 0};
             cv[2] = {cx + coverHalf, cy + coverHalf, 0};
             cv[3] = {cx + coverHalf, cy - coverHalf, 0};
-            const Color32 cover = Color32::From(tile->gray);
             const Color32 m = painted ? p : back;
-            const Color32 c = painted ? clear : cover;
-            std::fill_n(mainColor + k * 4, 4, m);
-            std::fill_n(coverColor + k * 4, 4, c);
-            const Color32 shown = painted ? p : Over(cover.ToColor(), backColor);
+            const Color32 c = painted ? clear : look.cover;
+            // One by one: a filled block went through the stack and stalled.
+            Color32* mc = mainColor + k * 4;
+            mc[0] = mc[1] = mc[2] = mc[3] = m;
+            Color32* cc = coverColor + k * 4;
+            cc[0] = cc[1] = cc[2] = cc[3] = c;
+            const Color32 shown = painted ? p : look.coverShown;
             std::memcpy(texel, &shown, 4);
-            boardRenderer->SetRinged(x, y, !painted);
+            rings[static_cast<size_t>(y) * side + static_cast<size_t>(x)] = painted ? 0 : 1;
             ++index;
         }
     }
     colors = numbering.Colors();
-    if (numTiles.size() < colors.size() + 1) numTiles.resize(colors.size() + 1, -1);
+    // Unpainted tiles left per number, -1 for none.
+    numTiles.assign(colors.size() + 1, -1);
+    for (const DataTiles& d : dataTiles)
+        if (d.NotPainted > 0) numTiles[static_cast<size_t>(d.Number)] = d.NotPainted;
     // The painting order so far (painted tiles only, each once); room for the rest up front.
     paintOrder = paint_order::Parse(prefs.GetString(paintOrderPrefKey), tiles.size(), &tileStatus);
     paintOrder.reserve(tiles.size());

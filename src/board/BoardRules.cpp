@@ -1,13 +1,11 @@
 #include "board/BoardRules.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace board_rules {
 
-int ColorNumbering::NumberOf(engine::Color32 c) {
-    uint32_t key = Key(c);
-    // Neighbouring pixels mostly share a colour.
-    if (lastNumber_ != 0 && key == lastKey_) return lastNumber_;
+int ColorNumbering::Add(uint32_t key, engine::Color32 c) {
     auto [it, added] = numbers_.try_emplace(key, static_cast<int>(colors_.size()) + 1);
     if (added) colors_.push_back(c.ToColor());
     lastKey_ = key;
@@ -19,6 +17,7 @@ void ColorNumbering::Clear() {
     numbers_.clear();
     colors_.clear();
     lastNumber_ = 0;
+    std::fill(std::begin(recentNumber_), std::end(recentNumber_), 0);
 }
 
 std::vector<int> ParseProgress(std::string_view stored, size_t tileCount, size_t* faults) {

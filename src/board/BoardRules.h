@@ -37,7 +37,21 @@ inline engine::Color TowardsWhite(engine::Color c, float t) {
 class ColorNumbering {
 public:
     // 1-based number of the colour, adding it when new.
-    int NumberOf(engine::Color32 c);
+    int NumberOf(engine::Color32 c) {
+        const uint32_t key = Key(c);
+        // Neighbouring pixels mostly share a colour; the few colours of a
+        // picture are found in a small table before the map.
+        if (lastNumber_ != 0 && key == lastKey_) return lastNumber_;
+        const size_t slot = (key * 2654435761u) >> (32 - kRecentBits);
+        if (recentNumber_[slot] != 0 && recentKey_[slot] == key) {
+            lastKey_ = key;
+            return lastNumber_ = recentNumber_[slot];
+        }
+        const int number = Add(key, c);
+        recentKey_[slot] = key;
+        recentNumber_[slot] = number;
+        return number;
+    }
     const std::vector<engine::Color>& Colors() const { return colors_; }
     void Clear();
 
@@ -45,6 +59,10 @@ private:
     static uint32_t Key(engine::Color32 c) {
         return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
     }
+    int Add(uint32_t key, engine::Color32 c);
+    static constexpr int kRecentBits = 6;
+    uint32_t recentKey_[1 << kRecentBits] = {};
+    int recentNumber_[1 << kRecentBits] = {};  // 0: empty
     std::unordered_map<uint32_t, int> numbers_;
     std::vector<engine::Color> colors_;
     uint32_t lastKey_ = 0;

@@ -17,6 +17,7 @@ public:
     TileList& operator=(const TileList&) = delete;
 
     void Clear();
+    void Reserve(size_t n) { items_.reserve(n); }
     void PushBack(Tile* tile);
     bool Contains(const Tile* tile) const;
     // False when the tile was not in the list.

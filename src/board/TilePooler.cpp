@@ -26,14 +26,6 @@ Tile* TilePooler::MakeTile() {
     return tile;
 }
 
-Tile* TilePooler::GetPooledTile() {
-    if (free_.empty()) return MakeTile();
-    Tile* tile = free_.back();
-    free_.pop_back();
-    tile->pooled = false;
-    return tile;
-}
-
 void TilePooler::FreeTile(Tile* tile) {
     if (!tile || tile->pooled) return;
     tile->shown = false;

@@ -21,7 +21,13 @@ public:
     void Start() override;
     // A pooled tile, or a new one from the template when the pool is empty.
     // The caller shows it.
-    Tile* GetPooledTile();
+    Tile* GetPooledTile() {
+        if (free_.empty()) return MakeTile();
+        Tile* tile = free_.back();
+        free_.pop_back();
+        tile->pooled = false;
+        return tile;
+    }
     // Hides the tile and puts it back into the pool (once).
     void FreeTile(Tile* tile);
     size_t PooledCount() const { return free_.size(); }

@@ -39,7 +39,7 @@ TEST(BoardPaint, ATileOfAnotherNumberStaysAsItIs) {
     Tile* other = b.tiles[1];  // number 2
     other->Paint();
     EXPECT_FALSE(other->isPainted);
-    EXPECT_TRUE(other->gameObject()->ActiveSelf());
+    EXPECT_TRUE(other->shown);
     EXPECT_FALSE(b.hasTilePainted);
     EXPECT_EQ(b.mainMesh->colors, mainBefore);
     EXPECT_EQ(b.coverMesh->ColorsVersion(), coverVersion);

@@ -30,6 +30,12 @@ void GridRenderer::SetRinged(int x, int y, bool on) {
     ++ringsVersion_;
 }
 
+uint8_t* GridRenderer::RingsForWriting() {
+    EnsureRingSize();
+    ++ringsVersion_;
+    return ringed_.data();
+}
+
 bool GridRenderer::Ringed(int x, int y) const {
     if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return false;
     return ringed_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)] != 0;

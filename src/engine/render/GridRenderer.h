@@ -36,6 +36,9 @@ public:
 
     // Sized to the texture (cleared) when the texture's size changes.
     void SetRinged(int x, int y, bool on);
+    // The ring flags to write many at once (row-major, row 0 at the bottom,
+    // sized to the texture); counts as a change.
+    uint8_t* RingsForWriting();
     bool Ringed(int x, int y) const;
     // A hint only: asks the cache for the cell's ring flag before SetRinged.
     void PrefetchCell(int x, int y) const {
