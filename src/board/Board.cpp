@@ -243,6 +243,8 @@ void Board::LoadUncompleteGame() {
     std::vector<Look> looks;
 
     board_rules::ColorNumbering numbering;
+    Tile::mainCam = mainCam;
+    Tile::eventHandler = eventHandler;
     tiles.reserve(tileCount);
     // The bomb finds its tiles by pixel: the grid fills as the tiles are placed.
     tileGrid_.assign(side * side, nullptr);
@@ -293,8 +295,6 @@ void Board::LoadUncompleteGame() {
             tile->color32 = p;
             tile->gray = look.gray;
             tile->board = this;
-            tile->mainCam = mainCam;
-            tile->eventHandler = eventHandler;
             tile->x = x;
             tile->y = y;
             tile->index = index;

@@ -42,11 +42,13 @@ public:
     engine::Color color;
 
     engine::Color gray;  // cover colour
-    MainCamera* mainCam = nullptr;
-    engine::GameObject* eventHandler = nullptr;
 
     // Set on the template; the same for every tile, so kept once.
     static inline engine::Color highlight1, highlight2, errorColor;
+    // The board's camera control and event surface, set by the load (one
+    // board at a time; the same for all its tiles, so kept once).
+    static inline MainCamera* mainCam = nullptr;
+    static inline engine::GameObject* eventHandler = nullptr;
 
     // Where the tile's centre is in the world (a raised tile one unit nearer).
     engine::Vec3 Position() const;
