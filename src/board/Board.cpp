@@ -231,7 +231,6 @@ void Board::LoadUncompleteGame() {
     uint8_t* texels = boardTexture->Pixels().Data();
     uint8_t* rings = boardRenderer->RingsForWriting();
     notPaintedTiles.Reserve(tileCount);
-    paintedTiles.reserve(tileCount);
     // What a tile's colours come to, worked out once per number and grey
     // (a picture has a few dozen colours; its tiles repeat them).
     struct Look {
@@ -585,6 +584,9 @@ void Board::UnloadTiles() {
         (*it)->ResetVariables();
         if (tilePooler) tilePooler->FreeTile(*it);
     }
+    // Their slots are reset: the next load need not visit them again.
+    notPaintedTiles.Forget();
+    beingHighlights.Forget();
 }
 
 // ---------------------------------------------------------------- painting

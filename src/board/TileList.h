@@ -17,6 +17,11 @@ public:
     TileList& operator=(const TileList&) = delete;
 
     void Clear();
+    // Empties the list without visiting its tiles (their slots were reset).
+    void Forget() {
+        items_.clear();
+        live_ = 0;
+    }
     void Reserve(size_t n) { items_.reserve(n); }
     void PushBack(Tile* tile);
     bool Contains(const Tile* tile) const;
