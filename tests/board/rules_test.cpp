@@ -2,12 +2,15 @@
 // quad layout, palette layout, camera fit and the ordered tile list.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "board/BoardRules.h"
 #include "board/Tile.h"
 #include "board/TileList.h"
+#include "board/TilePooler.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 using engine::Color32;
@@ -193,4 +196,33 @@ TEST(TileListTest, RemovalKeepsOrderAcrossCompactionAndTilesCanComeBack) {
     list.Clear();
     EXPECT_EQ(t[14]->notPaintedSlot, -1);
     EXPECT_TRUE(list.Empty());
+}
+
+TEST(TilePoolerTest, RecordsNeverMoveAndEachIsHandedOutOnce) {
+    engine::World world;
+    world.MakeCurrent();
+    auto* pooler = engine::GameObject::Create("TilePool")->AddComponent<TilePooler>();
+    pooler->poolAmount = 3;
+    pooler->Start();
+    EXPECT_EQ(pooler->PooledCount(), 3u);
+
+    // Past a chunk: the first records stay where they were, with what they hold.
+    std::vector<Tile*> out;
+    std::set<Tile*> distinct;
+    for (size_t i = 0; i < TilePooler::kChunkSize + 10; ++i) {
+        out.push_back(pooler->GetPooledTile());
+        out.back()->index = static_cast<int>(i);
+        distinct.insert(out.back());
+    }
+    EXPECT_EQ(distinct.size(), out.size());
+    for (size_t i = 0; i < out.size(); i += 997) EXPECT_EQ(out[i]->index, static_cast<int>(i));
+    EXPECT_EQ(pooler->PooledCount(), 0u);
+
+    // Freed twice, still one record: it must not go to two tiles.
+    pooler->FreeTile(out[7]);
+    pooler->FreeTile(out[7]);
+    EXPECT_EQ(pooler->PooledCount(), 1u);
+    EXPECT_TRUE(out[7]->pooled);
+    EXPECT_EQ(pooler->GetPooledTile(), out[7]);
+    EXPECT_NE(pooler->GetPooledTile(), out[7]);
 }
