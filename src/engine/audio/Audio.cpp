@@ -1,7 +1,6 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <string>
@@ -9,10 +8,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerLib.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+using audio_detail::Mixer;
 
 namespace {
 
@@ -70,19 +72,24 @@ bool Audio::Init(bool headless) {
         Log::Info("audio: headless, silent");
         return false;
     }
+    std::string why;
+    if (!audio_detail::LoadMixer(why)) {
+        Log::Warning("audio: no SDL_mixer (" + why + "); sound is off");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("audio: no audio system (") + SDL_GetError() + "); sound is off");
         return false;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((Mixer().Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warning(std::string("audio: no Ogg decoder (") + Mix_GetError() + ")");
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(std::string("audio: no audio device (") + Mix_GetError() + "); sound is off");
-        Mix_Quit();
+        Mixer().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    Mixer().AllocateChannels(kChannels);
     s.open = true;
     return true;
 }
@@ -90,12 +97,12 @@ bool Audio::Init(bool headless) {
 void Audio::Shutdown() {
     State& s = S();
     if (s.open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        Mixer().HaltChannel(-1);
+        Mixer().HaltMusic();
         // Decoded data goes before the decoders are unloaded.
         for (AudioClip* c : s.clips) c->ReleaseDecoded();
-        Mix_CloseAudio();
-        Mix_Quit();
+        Mixer().CloseAudio();
+        Mixer().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.open = false;
@@ -121,11 +128,11 @@ void Audio::SetPaused(bool paused) {
         s.pausedTotal += now - s.pausedAt;
     if (s.open) {
         if (paused) {
-            Mix_Pause(-1);
-            Mix_PauseMusic();
+            Mixer().Pause(-1);
+            Mixer().PauseMusic();
         } else {
-            Mix_Resume(-1);
-            Mix_ResumeMusic();
+            Mixer().Resume(-1);
+            Mixer().ResumeMusic();
         }
     }
 }

@@ -1,17 +1,19 @@
 #include "engine/audio/AudioClip.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerLib.h"
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+using audio_detail::Mixer;
 
 namespace {
 
@@ -140,7 +142,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, bool stream)
         if (stream) {
             if (!clip->Music()) return nullptr;
         } else {
-            clip->chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+            clip->chunk_ = Mixer().LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
             if (!clip->chunk_) {
                 Log::Error("audio clip " + path + ": " + Mix_GetError());
                 return nullptr;
@@ -157,7 +159,7 @@ AudioClip::~AudioClip() {
 
 Mix_Chunk* AudioClip::Chunk() {
     if (!chunk_ && !stream_ && !decodeFailed_ && audio_detail::DeviceOpen()) {
-        chunk_ = Mix_LoadWAV(path_.c_str());
+        chunk_ = Mixer().LoadWAV(path_.c_str());
         if (!chunk_) {
             decodeFailed_ = true;
             Log::Error("audio clip " + path_ + ": " + Mix_GetError());
@@ -168,7 +170,7 @@ Mix_Chunk* AudioClip::Chunk() {
 
 Mix_Music* AudioClip::Music() {
     if (!music_ && stream_ && !decodeFailed_ && audio_detail::DeviceOpen()) {
-        music_ = Mix_LoadMUS(path_.c_str());
+        music_ = Mixer().LoadMUS(path_.c_str());
         if (!music_) {
             decodeFailed_ = true;
             Log::Error("audio clip " + path_ + ": " + Mix_GetError());
@@ -178,8 +180,8 @@ Mix_Music* AudioClip::Music() {
 }
 
 void AudioClip::ReleaseDecoded() {
-    if (chunk_) Mix_FreeChunk(chunk_);
-    if (music_) Mix_FreeMusic(music_);
+    if (chunk_) Mixer().FreeChunk(chunk_);
+    if (music_) Mixer().FreeMusic(music_);
     chunk_ = nullptr;
     music_ = nullptr;
 }

@@ -1,15 +1,17 @@
 #include "engine/audio/AudioSource.h"
 
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerLib.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+using audio_detail::Mixer;
 
 using audio_detail::kMusicChannel;
 
@@ -32,7 +34,7 @@ bool AudioSource::VoicePlaying(const Voice& v) const {
         return Now() - v.start < v.clip->Length();
     }
     if (audio_detail::Owner(v.channel) != v.playId) return false;
-    return v.channel == kMusicChannel ? Mix_PlayingMusic() != 0 : Mix_Playing(v.channel) != 0;
+    return v.channel == kMusicChannel ? Mixer().PlayingMusic() != 0 : Mixer().Playing(v.channel) != 0;
 }
 
 void AudioSource::StartVoice(Voice v) {
@@ -43,21 +45,21 @@ void AudioSource::StartVoice(Voice v) {
         if (v.clip->Streamed()) {
             Mix_Music* m = v.clip->Music();
             if (!m) return;
-            if (Mix_PlayMusic(m, v.loop ? -1 : 1) != 0) {
+            if (Mixer().PlayMusic(m, v.loop ? -1 : 1) != 0) {
                 Log::Warning("audio: cannot play " + v.clip->name + ": " + Mix_GetError());
                 return;
             }
-            Mix_VolumeMusic(volume128);
+            Mixer().VolumeMusic(volume128);
             v.channel = kMusicChannel;
         } else {
             Mix_Chunk* c = v.clip->Chunk();
             if (!c) return;
-            int ch = Mix_PlayChannel(-1, c, v.loop ? -1 : 0);
+            int ch = Mixer().PlayChannel(-1, c, v.loop ? -1 : 0);
             if (ch < 0) {
                 Log::Warning("audio: no free channel for " + v.clip->name);
                 return;
             }
-            Mix_Volume(ch, volume128);
+            Mixer().Volume(ch, volume128);
             v.channel = ch;
         }
         audio_detail::SetOwner(v.channel, v.playId);
@@ -69,9 +71,9 @@ void AudioSource::StartVoice(Voice v) {
 void AudioSource::PauseChannel(const Voice& v, bool pause) const {
     if (v.channel == -1 || audio_detail::Owner(v.channel) != v.playId) return;
     if (v.channel == kMusicChannel)
-        pause ? Mix_PauseMusic() : Mix_ResumeMusic();
+        pause ? Mixer().PauseMusic() : Mixer().ResumeMusic();
     else
-        pause ? Mix_Pause(v.channel) : Mix_Resume(v.channel);
+        pause ? Mixer().Pause(v.channel) : Mixer().Resume(v.channel);
 }
 
 void AudioSource::Pause() {
@@ -96,9 +98,9 @@ void AudioSource::UnPause() {
 void AudioSource::StopVoice(Voice& v) {
     if (v.channel != -1 && audio_detail::Owner(v.channel) == v.playId) {
         if (v.channel == kMusicChannel)
-            Mix_HaltMusic();
+            Mixer().HaltMusic();
         else
-            Mix_HaltChannel(v.channel);
+            Mixer().HaltChannel(v.channel);
         audio_detail::SetOwner(v.channel, 0);
     }
     v.playId = 0;
@@ -165,9 +167,9 @@ void AudioSource::Update() {
         if (paused_) PauseChannel(v, true);
         int volume128 = static_cast<int>(std::lround(Effective(v) * MIX_MAX_VOLUME));
         if (v.channel == kMusicChannel)
-            Mix_VolumeMusic(volume128);
+            Mixer().VolumeMusic(volume128);
         else if (v.channel >= 0)
-            Mix_Volume(v.channel, volume128);
+            Mixer().Volume(v.channel, volume128);
     }
 }
 

@@ -9,10 +9,50 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLib.h"
 
 namespace engine {
 
 namespace {
+
+// libcurl is opened on the first request: linked to the binary, it and the
+// TLS, Kerberos and LDAP libraries it pulls in cost every start-up some
+// 15 ms of loading and binding, and most runs send nothing.
+#define PR_CURL_FUNCTIONS(X)                                                                                   \
+    X(global_init) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) \
+    X(multi_info_read) X(multi_poll) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo)              \
+    X(easy_strerror) X(slist_append) X(slist_free_all) X(url) X(url_set) X(url_get) X(url_cleanup)           \
+    X(url_strerror) X(free)
+
+struct CurlLib {
+#define PR_CURL_FIELD(name) decltype(&::curl_##name) name = nullptr;
+    PR_CURL_FUNCTIONS(PR_CURL_FIELD)
+#undef PR_CURL_FIELD
+};
+
+// Set once the library is bound; every use below comes after a load.
+const CurlLib* g_curl = nullptr;
+
+// The library with curl_global_init done, or null with the reason.
+const CurlLib* LoadCurl(std::string& why) {
+    static std::once_flag once;
+    static CurlLib lib;
+    static std::string failure;
+    std::call_once(once, [] {
+        SharedLib so;
+        bool ok = so.Open({"libcurl.so.4", "libcurl-gnutls.so.4"}, failure);
+#define PR_CURL_BIND(name) ok = ok && so.Bind(lib.name, "curl_" #name, failure);
+        PR_CURL_FUNCTIONS(PR_CURL_BIND)
+#undef PR_CURL_BIND
+        if (ok && lib.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            ok = false;
+            failure = "curl_global_init failed";
+        }
+        if (ok) g_curl = &lib;
+    });
+    if (!g_curl) why = failure;
+    return g_curl;
+}
 
 // Where curl's write callback puts the body; stops at the cap.
 struct BodySink {
@@ -47,8 +87,8 @@ struct HttpClient::Transfer {
     char errbuf[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        if (easy) g_curl->easy_cleanup(easy);
+        g_curl->slist_free_all(headers);
     }
 };
 
@@ -56,10 +96,6 @@ namespace {
 
 HttpClient* g_default = nullptr;
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -68,17 +104,17 @@ std::string Lower(std::string s) {
 
 // Checks the address; fills the scheme-and-host form used in log lines.
 bool CheckUrl(const std::string& url, std::string& logUrl, std::string& error) {
-    CURLU* u = curl_url();
+    CURLU* u = g_curl->url();
     if (!u) {
         error = "out of memory";
         return false;
     }
     bool ok = false;
-    CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), 0);
+    CURLUcode rc = g_curl->url_set(u, CURLUPART_URL, url.c_str(), 0);
     char* scheme = nullptr;
     if (rc != CURLUE_OK) {
-        error = std::string("invalid address: ") + curl_url_strerror(rc);
-    } else if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
+        error = std::string("invalid address: ") + g_curl->url_strerror(rc);
+    } else if (g_curl->url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
         error = "invalid address: no scheme";
     } else {
         std::string s = Lower(scheme);
@@ -89,38 +125,38 @@ bool CheckUrl(const std::string& url, std::string& logUrl, std::string& error) {
             char* host = nullptr;
             char* port = nullptr;
             char* path = nullptr;
-            curl_url_get(u, CURLUPART_HOST, &host, 0);
-            curl_url_get(u, CURLUPART_PORT, &port, 0);
-            curl_url_get(u, CURLUPART_PATH, &path, 0);
+            g_curl->url_get(u, CURLUPART_HOST, &host, 0);
+            g_curl->url_get(u, CURLUPART_PORT, &port, 0);
+            g_curl->url_get(u, CURLUPART_PATH, &path, 0);
             logUrl = s + "://" + (host ? host : "") + (port ? std::string(":") + port : "") + (path ? path : "");
-            curl_free(host);
-            curl_free(port);
-            curl_free(path);
+            g_curl->free(host);
+            g_curl->free(port);
+            g_curl->free(path);
         }
     }
-    curl_free(scheme);
-    curl_url_cleanup(u);
+    g_curl->free(scheme);
+    g_curl->url_cleanup(u);
     return ok;
 }
 
 // "scheme://host:port" with the default port filled in; empty when unparsable.
 std::string OriginOf(const std::string& url) {
-    CURLU* u = curl_url();
+    CURLU* u = g_curl->url();
     if (!u) return {};
     std::string origin;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (g_curl->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* host = nullptr;
         char* port = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+        if (g_curl->url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            g_curl->url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            g_curl->url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
             origin = Lower(scheme) + "://" + Lower(host) + ":" + port;
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
+        g_curl->free(scheme);
+        g_curl->free(host);
+        g_curl->free(port);
     }
-    curl_url_cleanup(u);
+    g_curl->url_cleanup(u);
     return origin;
 }
 
@@ -138,15 +174,12 @@ bool ValidHeaderValue(const std::string& value) {
 
 }  // namespace
 
-HttpClient::HttpClient() {
-    GlobalInit();
-    multi_ = curl_multi_init();
-    if (!multi_) Log::Error("HTTP: cannot start the transfer engine");
-}
+// The transfer engine starts with the first request (LoadCurl).
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     while (!transfers_.empty()) Remove(transfers_.begin()->first, "cancelled");
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) g_curl->multi_cleanup(static_cast<CURLM*>(multi_));
     if (g_default == this) g_default = nullptr;
 }
 
@@ -162,8 +195,16 @@ HttpRequestPtr HttpClient::Get(std::string_view url, const HttpHeaders& headers,
         r->done_ = true;
     };
 
-    auto t = std::make_unique<Transfer>();
     std::string error;
+    if (!LoadCurl(error)) {
+        Fail(request, "HTTP is not available (" + error + ")");
+        return request;
+    }
+    if (!multi_ && !(multi_ = g_curl->multi_init())) {
+        Fail(request, "cannot start the transfer engine");
+        return request;
+    }
+    auto t = std::make_unique<Transfer>();
     if (!CheckUrl(request->url_, t->logUrl, error)) {
         Fail(request, error);
         return request;
@@ -175,14 +216,14 @@ HttpRequestPtr HttpClient::Get(std::string_view url, const HttpHeaders& headers,
         }
         // "Name;" is curl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* next = curl_slist_append(t->headers, line.c_str());
+        curl_slist* next = g_curl->slist_append(t->headers, line.c_str());
         if (!next) {
             Fail(request, "out of memory");
             return request;
         }
         t->headers = next;
     }
-    if (!multi_ || !(t->easy = curl_easy_init())) {
+    if (!multi_ || !(t->easy = g_curl->easy_init())) {
         Fail(request, "cannot start a transfer");
         return request;
     }
@@ -194,25 +235,25 @@ HttpRequestPtr HttpClient::Get(std::string_view url, const HttpHeaders& headers,
     t->deadline = std::chrono::steady_clock::now() + o.totalTimeout;
 
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    g_curl->easy_setopt(e, CURLOPT_URL, t->url.c_str());
+    g_curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, not by curl, which would send the
     // request headers (secrets among them) to whatever host it is sent to.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap then counts decoded bytes
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "pixelrooms");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->sink);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    g_curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    g_curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
+    g_curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
+    g_curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.maxBodyBytes));
+    g_curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    g_curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    g_curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    g_curl->easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the cap then counts decoded bytes
+    g_curl->easy_setopt(e, CURLOPT_USERAGENT, "pixelrooms");
+    g_curl->easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    g_curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    g_curl->easy_setopt(e, CURLOPT_WRITEDATA, &t->sink);
+    g_curl->easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
+    if (g_curl->multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) {
         Fail(request, "cannot start a transfer");
         return request;
     }
@@ -224,9 +265,9 @@ void HttpClient::Poll() {
     if (!multi_ || transfers_.empty()) return;
     auto* m = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(m, &running);
+    g_curl->multi_perform(m, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+    while (CURLMsg* msg = g_curl->multi_info_read(m, &left)) {
         if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
     }
     // Nobody is waiting for these any more.
@@ -243,7 +284,7 @@ void HttpClient::Finish(void* easy, int code) {
     Transfer& t = *it->second;
     HttpRequest& r = *t.request;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    g_curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status_ = static_cast<int>(status);
 
     std::string error;
@@ -251,7 +292,7 @@ void HttpClient::Finish(void* easy, int code) {
     if (t.sink.overCap || result == CURLE_FILESIZE_EXCEEDED) {
         error = "response larger than " + std::to_string(t.sink.cap) + " bytes";
     } else if (result != CURLE_OK) {
-        error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(result);
+        error = t.errbuf[0] ? t.errbuf : g_curl->easy_strerror(result);
     } else {
         // The same transfer goes on at the new address.
         if (status >= 300 && status <= 399 && FollowRedirect(t, error)) return;
@@ -267,7 +308,7 @@ void HttpClient::Finish(void* easy, int code) {
 
 bool HttpClient::FollowRedirect(Transfer& t, std::string& error) {
     char* location = nullptr;
-    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
+    if (g_curl->easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) return false;
     std::string next = location;
     std::string logUrl;
     if (t.redirectsLeft <= 0) {
@@ -285,12 +326,12 @@ bool HttpClient::FollowRedirect(Transfer& t, std::string& error) {
     }
     --t.redirectsLeft;
     auto* m = static_cast<CURLM*>(multi_);
-    curl_multi_remove_handle(m, t.easy);
+    g_curl->multi_remove_handle(m, t.easy);
     if (t.headers && OriginOf(next) != t.origin) {
         // Another host, scheme or port: the request's headers stay behind.
         Log::Info("HTTP GET " + t.logUrl + " redirected to another origin (" + logUrl + "); request headers dropped");
-        curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, nullptr);
-        curl_slist_free_all(t.headers);
+        g_curl->easy_setopt(t.easy, CURLOPT_HTTPHEADER, nullptr);
+        g_curl->slist_free_all(t.headers);
         t.headers = nullptr;
     }
     t.url = std::move(next);
@@ -298,9 +339,9 @@ bool HttpClient::FollowRedirect(Transfer& t, std::string& error) {
     t.sink.body.clear();
     t.sink.overCap = false;
     t.errbuf[0] = 0;
-    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, left.count())));
-    if (curl_multi_add_handle(m, t.easy) != CURLM_OK) {
+    g_curl->easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    g_curl->easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, left.count())));
+    if (g_curl->multi_add_handle(m, t.easy) != CURLM_OK) {
         error = "cannot start a transfer";
         // Not in the multi handle any more; Remove's remove_handle is harmless.
         return false;
@@ -313,7 +354,7 @@ void HttpClient::Remove(void* easy, const std::string& error) {
     if (it == transfers_.end()) return;
     std::unique_ptr<Transfer> t = std::move(it->second);
     transfers_.erase(it);
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    g_curl->multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
     t->request->error_ = error;
     t->request->done_ = true;
 }
@@ -335,7 +376,7 @@ bool HttpClient::WaitAll(std::chrono::milliseconds timeout) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         int wait = static_cast<int>(std::min<long long>(left.count(), 100));
-        curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, wait, nullptr);
+        g_curl->multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, wait, nullptr);
     }
 }
 
