@@ -1,7 +1,10 @@
 // Headless drawing of a small UI: a nine-slice panel, a button with a label,
 // a grid, a filled progress bar, a masked strip and a faded group. Writes
 // /tmp/ui_screenshot.png and checks pixels where each part must show.
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "UiFixture.h"
 #include "engine/assets/Image.h"
@@ -236,6 +239,31 @@ TEST_F(RenderTest, GraphicsWhollyOutsideAMaskAreNotDrawn) {
     EXPECT_TRUE(PixelIs(shot, 420, 640, {0, 0, 255, 255}));
     // Two pages (and at most a third touching the edge) reach the device, not forty.
     EXPECT_LE(device->GetCounters().vertices, 3u * 6u);
+}
+
+// A closed window waits below the screen: its art is neither decoded nor
+// drawn, while a picture reaching onto the screen by a row still shows.
+TEST_F(RenderTest, QuadsWhollyOffTheScreenAreNotDrawnNorTheirArtDecoded) {
+    auto device = RenderDevice::CreateHeadless(720, 1280);
+    ASSERT_TRUE(device);
+    const std::string dir = ::testing::TempDir() + "/offscreen_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(SavePng(dir + "/red.png", Image(4, 4, {255, 0, 0, 255})).ok);
+    ASSERT_TRUE(SavePng(dir + "/green.png", Image(4, 4, {0, 255, 0, 255})).ok);
+    auto hidden = Texture::LoadDeferred(dir + "/red.png");
+    auto edge = Texture::LoadDeferred(dir + "/green.png");
+    ASSERT_TRUE(hidden && edge);
+    // Centre y -640 - 60: top edge 10 units below the screen; centre 40 units
+    // above the right edge: 10 of its 100 columns on the screen.
+    Img(Rect_("Below", root, {100, 100}, {0, -700}), Color::White(), Sprite::Create(hidden));
+    Img(Rect_("Right", root, {100, 100}, {400, 0}), Color::White(), Sprite::Create(edge));
+    world.System<RenderSystem>().Render(*device);
+    const Image shot = device->ReadPixels();
+    EXPECT_FALSE(hidden->Decoded());
+    EXPECT_TRUE(edge->Decoded());
+    EXPECT_TRUE(PixelIs(shot, 715, 640, {0, 255, 0, 255}));
+    EXPECT_EQ(device->GetCounters().uploads, 1u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderTest, WhatIsDrawnAfterACanvasShowsOverItAndUnderTheCanvasesAfterIt) {
