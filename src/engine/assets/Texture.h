@@ -83,6 +83,7 @@ public:
         uint32_t version = 0;
         FilterMode filter = FilterMode::Bilinear;
         int width = 0, height = 0;
+        bool opaque = false;  // every texel of the uploaded version has alpha 255
     };
     GpuCopy* FindGpuCopy(const TextureCacheOwner* owner);
     GpuCopy& AddGpuCopy(TextureCacheOwner* owner, void* handle);

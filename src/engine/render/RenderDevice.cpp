@@ -184,7 +184,7 @@ void RenderDevice::SetClip(const Rect* screenPixels) {
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-SDL_Texture* RenderDevice::GpuTexture(const Texture* tex) {
+SDL_Texture* RenderDevice::GpuTexture(const Texture* tex, bool* opaque) {
     if (!tex || tex->Width() <= 0 || tex->Height() <= 0) return nullptr;
     // The GPU copy list is bookkeeping, not part of the texture's value.
     auto* t = const_cast<Texture*>(tex);
@@ -216,6 +216,11 @@ SDL_Texture* RenderDevice::GpuTexture(const Texture* tex) {
         SDL_ConvertPixels(img.Width(), img.Height(), SDL_PIXELFORMAT_RGBA32, img.Data(), img.Width() * 4, kGpuFormat,
                           converted.data(), img.Width() * 4);
         SDL_UpdateTexture(s, nullptr, converted.data(), img.Width() * 4);
+        const uint8_t* px = img.Data();
+        const size_t n = img.SizeBytes();
+        size_t i = 3;
+        while (i < n && px[i] == 255) i += 4;
+        g->opaque = i >= n;
         g->version = tex->Version();
         ++counters_.uploads;
     }
@@ -223,6 +228,7 @@ SDL_Texture* RenderDevice::GpuTexture(const Texture* tex) {
         SDL_SetTextureScaleMode(s, tex->filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         g->filter = tex->filter;
     }
+    if (opaque) *opaque = g->opaque;
     return s;
 }
 
@@ -255,8 +261,9 @@ void RenderDevice::DrawGeometry(const Texture* tex, const float* xy, int xyStrid
         return;
     }
     SDL_Texture* s = nullptr;
+    bool opaque = false;
     if (tex) {
-        s = GpuTexture(tex);
+        s = GpuTexture(tex, &opaque);
         if (!s || !uv) return;
     }
     if (!colors) {
@@ -264,9 +271,18 @@ void RenderDevice::DrawGeometry(const Texture* tex, const float* xy, int xyStrid
         colorStride = sizeof(Color32);
     }
     static_assert(sizeof(Color32) == sizeof(SDL_Color));
+    // An opaque texture drawn untinted blends to exactly its own texels, and
+    // SDL copies it several times faster unblended (the room's backdrop).
+    bool plain = opaque;
+    for (int i = 0; i < numVertices && plain; ++i) {
+        const auto* c = reinterpret_cast<const Color32*>(reinterpret_cast<const uint8_t*>(colors) + size_t(i) * colorStride);
+        plain = c->r == 255 && c->g == 255 && c->b == 255 && c->a == 255;
+    }
+    if (plain) SDL_SetTextureBlendMode(s, SDL_BLENDMODE_NONE);
     int rc = SDL_RenderGeometryRaw(renderer_, s, xy, xyStride, reinterpret_cast<const SDL_Color*>(colors),
                                    colorStride, s ? uv : nullptr, s ? uvStride : 0, numVertices, indices,
                                    indices ? numIndices : 0, indices ? 4 : 0);
+    if (plain) SDL_SetTextureBlendMode(s, SDL_BLENDMODE_BLEND);
     if (rc != 0 && !geometryErrorLogged_) {
         geometryErrorLogged_ = true;  // once: a bad call tends to repeat every frame
         Log::Error(std::string("RenderDevice: geometry not drawn: ") + SDL_GetError());

@@ -104,7 +104,8 @@ public:
     SDL_Renderer* Sdl() const { return renderer_; }
 
     // The GPU copy of a texture, uploaded if stale; nullptr on failure.
-    SDL_Texture* GpuTexture(const Texture* tex);
+    // opaque: set to whether every texel of it has alpha 255.
+    SDL_Texture* GpuTexture(const Texture* tex, bool* opaque = nullptr);
 
     // Counters since creation (or ResetCounters).
     struct Counters {
