@@ -50,9 +50,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps names the Debian library packages the binary links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL_mixer and libcurl are opened when first needed, which dpkg-shlibdeps
-# cannot see (the versions bring the functions the game binds).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6), libcurl4 (>= 7.85)")
+# SDL_mixer, libcurl and cairo are opened when first needed, which
+# dpkg-shlibdeps cannot see (the versions bring the functions the game binds).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6), libcurl4 (>= 7.85), libcairo2 (>= 1.16), libfontconfig1")
 # Opening web addresses and the photo dialog use these when present.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity | kdialog")

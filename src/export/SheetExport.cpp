@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
+#include "engine/core/SharedLib.h"
 #include "export/PictureExport.h"
 #include "framework/I18n.h"
 
@@ -23,6 +25,44 @@ constexpr double kEntryWidth = 118;      // one legend entry at full size
 constexpr double kEntryHeight = 22;
 constexpr double kMaxLegendShare = 0.3;  // of the page height
 constexpr const char* kFont = "DejaVu Sans";
+
+// cairo is opened when the first sheet is drawn: linked to the binary, it
+// and the libraries it brings cost every start-up about 3 ms of loading.
+#define PR_CAIRO_FUNCTIONS(X)                                                             \
+    X(create) X(debug_reset_static_data) X(destroy) X(fill_preserve) X(get_scaled_font)   \
+    X(glyph_free) X(move_to) X(pdf_surface_create_for_stream) X(pdf_surface_set_metadata) \
+    X(rectangle) X(scaled_font_glyph_extents) X(scaled_font_text_extents)                 \
+    X(scaled_font_text_to_glyphs) X(select_font_face) X(set_font_size) X(set_line_width)  \
+    X(set_source_rgb) X(set_source_rgba) X(show_glyphs) X(show_page) X(show_text)         \
+    X(status_to_string) X(stroke) X(surface_destroy) X(surface_finish) X(surface_status)  \
+    X(text_extents)
+
+struct CairoLib {
+#define PR_CAIRO_FIELD(name) decltype(&::cairo_##name) name = nullptr;
+    PR_CAIRO_FUNCTIONS(PR_CAIRO_FIELD)
+#undef PR_CAIRO_FIELD
+    decltype(&::FcFini) FcFini = nullptr;
+};
+
+// Set once the libraries are bound; every use below comes after a load.
+const CairoLib* g_cairo = nullptr;
+
+const CairoLib* LoadCairo(std::string& why) {
+    static std::once_flag once;
+    static CairoLib lib;
+    static std::string failure;
+    std::call_once(once, [] {
+        engine::SharedLib cairo, fontconfig;
+        bool ok = cairo.Open({"libcairo.so.2"}, failure) && fontconfig.Open({"libfontconfig.so.1"}, failure);
+#define PR_CAIRO_BIND(name) ok = ok && cairo.Bind(lib.name, "cairo_" #name, failure);
+        PR_CAIRO_FUNCTIONS(PR_CAIRO_BIND)
+#undef PR_CAIRO_BIND
+        ok = ok && fontconfig.Bind(lib.FcFini, "FcFini", failure);
+        if (ok) g_cairo = &lib;
+    });
+    if (!g_cairo) why = failure;
+    return g_cairo;
+}
 
 cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
@@ -59,7 +99,7 @@ std::string Hex(engine::Color32 c) {
 }
 
 void SetColor(cairo_t* cr, engine::Color32 c) {
-    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
+    g_cairo->set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0);
 }
 
 // The glyphs of each number, laid out from the origin, and their width.
@@ -70,20 +110,20 @@ struct NumberGlyphs {
 
 void DrawGrid(cairo_t* cr, const Tiles& tiles, double left, double top, double cell, int minX, int minY) {
     // Cell outlines: one path, one stroke.
-    cairo_set_line_width(cr, std::clamp(cell * 0.05, 0.2, 0.8));
-    cairo_set_source_rgb(cr, 0.45, 0.45, 0.5);
+    g_cairo->set_line_width(cr, std::clamp(cell * 0.05, 0.2, 0.8));
+    g_cairo->set_source_rgb(cr, 0.45, 0.45, 0.5);
     for (const Cell& c : tiles.cells)
-        cairo_rectangle(cr, left + (c.x - minX) * cell, top + (c.y - minY) * cell, cell, cell);
-    cairo_stroke(cr);
+        g_cairo->rectangle(cr, left + (c.x - minX) * cell, top + (c.y - minY) * cell, cell, cell);
+    g_cairo->stroke(cr);
 
     // Numbers: each number's glyphs once, every tile's copy in one show.
     const size_t maxDigits = std::to_string(tiles.colors.size()).size();
     const double fontSize = cell * (maxDigits <= 1 ? 0.58 : maxDigits == 2 ? 0.46 : 0.34);
-    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, fontSize);
-    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    g_cairo->select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    g_cairo->set_font_size(cr, fontSize);
+    cairo_scaled_font_t* font = g_cairo->get_scaled_font(cr);
     cairo_text_extents_t digit;
-    cairo_scaled_font_text_extents(font, "0", &digit);
+    g_cairo->scaled_font_text_extents(font, "0", &digit);
     const double baseline = -(digit.y_bearing + digit.height / 2);  // centres digits vertically
 
     std::vector<NumberGlyphs> numbers(tiles.colors.size() + 1);
@@ -91,13 +131,13 @@ void DrawGrid(cairo_t* cr, const Tiles& tiles, double left, double top, double c
         const std::string text = std::to_string(n);
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count,
+        if (g_cairo->scaled_font_text_to_glyphs(font, 0, 0, text.c_str(), static_cast<int>(text.size()), &glyphs, &count,
                                              nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
             continue;
         numbers[n].glyphs.assign(glyphs, glyphs + count);
-        cairo_glyph_free(glyphs);
+        g_cairo->glyph_free(glyphs);
         cairo_text_extents_t e;
-        cairo_scaled_font_glyph_extents(font, numbers[n].glyphs.data(), count, &e);
+        g_cairo->scaled_font_glyph_extents(font, numbers[n].glyphs.data(), count, &e);
         numbers[n].width = e.x_advance;
     }
     std::vector<cairo_glyph_t> all;
@@ -112,8 +152,8 @@ void DrawGrid(cairo_t* cr, const Tiles& tiles, double left, double top, double c
             all.push_back(glyph);
         }
     }
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
-    cairo_show_glyphs(cr, all.data(), static_cast<int>(all.size()));
+    g_cairo->set_source_rgb(cr, 0.3, 0.3, 0.35);
+    g_cairo->show_glyphs(cr, all.data(), static_cast<int>(all.size()));
 }
 
 void DrawLegend(cairo_t* cr, const Tiles& tiles, const LegendLayout& l, double left, double top) {
@@ -126,26 +166,26 @@ void DrawLegend(cairo_t* cr, const Tiles& tiles, const LegendLayout& l, double l
         const double y = top + row * kEntryHeight * s;
         const engine::Color32 c = tiles.colors[i];
 
-        cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, 11 * s);
-        cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
+        g_cairo->select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        g_cairo->set_font_size(cr, 11 * s);
+        g_cairo->set_source_rgb(cr, 0.15, 0.15, 0.2);
         const std::string number = std::to_string(i + 1);
         cairo_text_extents_t e;
-        cairo_text_extents(cr, number.c_str(), &e);
-        cairo_move_to(cr, x + 22 * s - e.x_advance, y + 12 * s);
-        cairo_show_text(cr, number.c_str());
+        g_cairo->text_extents(cr, number.c_str(), &e);
+        g_cairo->move_to(cr, x + 22 * s - e.x_advance, y + 12 * s);
+        g_cairo->show_text(cr, number.c_str());
 
-        cairo_rectangle(cr, x + 27 * s, y + 0.5 * s, swatch, swatch);
+        g_cairo->rectangle(cr, x + 27 * s, y + 0.5 * s, swatch, swatch);
         SetColor(cr, c);
-        cairo_fill_preserve(cr);
-        cairo_set_line_width(cr, 0.6 * s);
-        cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
-        cairo_stroke(cr);
+        g_cairo->fill_preserve(cr);
+        g_cairo->set_line_width(cr, 0.6 * s);
+        g_cairo->set_source_rgb(cr, 0.3, 0.3, 0.35);
+        g_cairo->stroke(cr);
 
-        cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, 10 * s);
-        cairo_move_to(cr, x + 49 * s, y + 12 * s);
-        cairo_show_text(cr, Hex(c).c_str());
+        g_cairo->select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        g_cairo->set_font_size(cr, 10 * s);
+        g_cairo->move_to(cr, x + 49 * s, y + 12 * s);
+        g_cairo->show_text(cr, Hex(c).c_str());
     }
 }
 
@@ -155,8 +195,8 @@ void ReleaseFontCachesAtExit() {
     static std::once_flag once;
     std::call_once(once, [] {
         std::atexit([] {
-            cairo_debug_reset_static_data();
-            FcFini();
+            g_cairo->debug_reset_static_data();
+            g_cairo->FcFini();
         });
     });
 }
@@ -187,33 +227,38 @@ Encoded EncodeSheet(const Picture& picture, Paper paper) {
     const double cell = std::min(width / cols, (gridBottom - gridTop) / rows);
     const double gridLeft = kMargin + (width - cell * cols) / 2;
 
+    std::string why;
+    if (!LoadCairo(why)) {
+        result.error = "the printable sheet is not available (" + why + ")";
+        return result;
+    }
     ReleaseFontCachesAtExit();
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, &result.bytes, page.width, page.height);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, ("Pixel Rooms - " + picture.key).c_str());
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Pixel Rooms");
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t* surface = g_cairo->pdf_surface_create_for_stream(AppendBytes, &result.bytes, page.width, page.height);
+    g_cairo->pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, ("Pixel Rooms - " + picture.key).c_str());
+    g_cairo->pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Pixel Rooms");
+    cairo_t* cr = g_cairo->create(surface);
 
-    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 18);
-    cairo_set_source_rgb(cr, 0.15, 0.15, 0.2);
-    cairo_move_to(cr, kMargin, kMargin + 16);
-    cairo_show_text(cr, "Pixel Rooms");
-    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 10);
-    cairo_move_to(cr, kMargin, kMargin + 32);
-    cairo_show_text(cr, _("Colour every square with the colour of its number."));
+    g_cairo->select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    g_cairo->set_font_size(cr, 18);
+    g_cairo->set_source_rgb(cr, 0.15, 0.15, 0.2);
+    g_cairo->move_to(cr, kMargin, kMargin + 16);
+    g_cairo->show_text(cr, "Pixel Rooms");
+    g_cairo->select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    g_cairo->set_font_size(cr, 10);
+    g_cairo->move_to(cr, kMargin, kMargin + 32);
+    g_cairo->show_text(cr, _("Colour every square with the colour of its number."));
 
     DrawGrid(cr, tiles, gridLeft, gridTop, cell, minX, minY);
     DrawLegend(cr, tiles, legend, kMargin, gridTop + cell * rows + kLegendGap);
 
-    cairo_show_page(cr);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
+    g_cairo->show_page(cr);
+    g_cairo->destroy(cr);
+    g_cairo->surface_finish(surface);
+    const cairo_status_t status = g_cairo->surface_status(surface);
+    g_cairo->surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         result.bytes.clear();
-        result.error = std::string("cannot draw the sheet: ") + cairo_status_to_string(status);
+        result.error = std::string("cannot draw the sheet: ") + g_cairo->status_to_string(status);
     }
     return result;
 }
