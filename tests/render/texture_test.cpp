@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "RenderFixture.h"
 #include "engine/core/Log.h"
@@ -84,6 +85,54 @@ TEST_F(RenderTest, DeferredLoadsDecodeAtTheFirstDrawAndFailLikeLoad) {
         }
         EXPECT_TRUE(log.Contains(c.file)) << c.file;
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A frame's art is decoded side by side; what the helpers decode must be
+// each file's own pixels, and a body that fails is logged on the drawing
+// thread (the log's sinks are the game's) and left transparent.
+TEST(TextureTest, DecodeAllGivesEachItsPixelsAndLogsFailuresHere) {
+    const std::string dir = ::testing::TempDir() + "/decode_all_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    std::vector<std::shared_ptr<Texture>> textures;
+    std::vector<Image> images;
+    for (int i = 0; i < 6; ++i) {
+        Image img(5 + i, 3 + i);
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) img.SetPixel(x, y, {uint8_t(40 * i), uint8_t(x * 20), uint8_t(y * 30), 255});
+        const std::string path = dir + "/" + std::to_string(i) + ".png";
+        ASSERT_TRUE(SavePng(path, img).ok);
+        images.push_back(img);
+        textures.push_back(Texture::LoadDeferred(path));
+        ASSERT_NE(textures.back(), nullptr);
+    }
+    auto png = EncodePng(images[0]);
+    ASSERT_TRUE(png.ok);
+    {
+        std::ofstream cut(dir + "/cut.png", std::ios::binary);  // header whole, pixels cut short
+        cut.write(reinterpret_cast<const char*>(png.bytes.data()), 40);
+    }
+    auto cut = Texture::LoadDeferred(dir + "/cut.png");
+    ASSERT_NE(cut, nullptr);
+
+    std::vector<std::thread::id> loggedFrom;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view text) {
+        if (text.find("cut.png") != std::string_view::npos) loggedFrom.push_back(std::this_thread::get_id());
+    });
+    std::vector<const Texture*> all{cut.get()};
+    for (auto& t : textures) all.push_back(t.get());
+    all.push_back(textures[2].get());  // named twice
+    Texture::DecodeAll(all);
+    Log::RemoveSink(sink);
+
+    for (size_t i = 0; i < textures.size(); ++i) {
+        EXPECT_TRUE(textures[i]->Decoded()) << i;
+        EXPECT_EQ(textures[i]->Pixels(), images[i]) << i;
+    }
+    EXPECT_TRUE(cut->Decoded());
+    EXPECT_EQ(cut->GetPixel(0, 0), (Color32{}));
+    ASSERT_EQ(loggedFrom.size(), 1u);
+    EXPECT_EQ(loggedFrom[0], std::this_thread::get_id());
     std::filesystem::remove_all(dir);
 }
 

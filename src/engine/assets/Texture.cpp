@@ -1,6 +1,8 @@
 #include "engine/assets/Texture.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/FileUtil.h"
 #include "engine/core/Log.h"
@@ -65,7 +67,50 @@ void Texture::DecodeNow() const {
     std::lock_guard lock(decodeMutex_);
     std::vector<uint8_t>* bytes = encoded_.load(std::memory_order_acquire);
     if (!bytes) return;
-    ImageResult r = DecodeImage(*bytes);
+    Adopt(DecodeImage(*bytes));
+}
+
+void Texture::DecodeAll(std::vector<const Texture*> textures) {
+    std::sort(textures.begin(), textures.end());
+    textures.erase(std::unique(textures.begin(), textures.end()), textures.end());
+    std::erase_if(textures, [](const Texture* t) { return t->Decoded(); });
+    if (textures.size() < 2) {
+        for (const Texture* t : textures) t->Decode();
+        return;
+    }
+    // Only decoding runs on the helpers: what it gives is taken (and any
+    // failure logged) on this thread, which waits for them meanwhile.
+    std::vector<ImageResult> results(textures.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < textures.size();) {
+            try {
+                results[i] = DecodeImage(*textures[i]->encoded_.load(std::memory_order_acquire));
+            } catch (const std::bad_alloc&) {
+                results[i].error = "out of memory";
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({textures.size() - 1, cores - 1, 3});
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers; this thread does the rest
+        }
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < textures.size(); ++i) {
+        std::lock_guard lock(textures[i]->decodeMutex_);
+        if (textures[i]->encoded_.load(std::memory_order_acquire)) textures[i]->Adopt(std::move(results[i]));
+    }
+}
+
+void Texture::Adopt(ImageResult r) const {
+    std::vector<uint8_t>* bytes = encoded_.load(std::memory_order_acquire);
     if (r.ok && r.image.Width() == deferredWidth_ && r.image.Height() == deferredHeight_) {
         image_ = std::move(r.image);
     } else {

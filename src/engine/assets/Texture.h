@@ -63,6 +63,10 @@ public:
     }
     // False until the pixels of a deferred load are decoded.
     bool Decoded() const { return !encoded_.load(std::memory_order_acquire); }
+    // Decodes the pending ones of these side by side on a few threads (a
+    // screen's first frame needs a dozen at once); the rest of the texture
+    // is touched on the calling thread only, which logs any failure.
+    static void DecodeAll(std::vector<const Texture*> textures);
     // y = 0 is the bottom row. Out of range reads give transparent black,
     // out of range writes are ignored.
     Color32 GetPixel(int x, int y) const;
@@ -96,6 +100,8 @@ private:
         if (encoded_.load(std::memory_order_acquire)) DecodeNow();
     }
     void DecodeNow() const;
+    // Takes the decoded pixels (or logs why there are none); decodeMutex_ held.
+    void Adopt(ImageResult r) const;
     mutable Image image_;
     // The file of a deferred load, until its pixels are decoded.
     mutable std::atomic<std::vector<uint8_t>*> encoded_{nullptr};

@@ -141,6 +141,12 @@ void RenderDevice::MixTexture(const Texture* tex) {
         int filter;
     } id{tex, tex ? tex->Version() : 0u, tex ? static_cast<int>(tex->filter) : -1};
     Mix(&id, sizeof id);
+    if (tex && !tex->Decoded()) undecoded_.push_back(tex);
+}
+
+void RenderDevice::DecodeNoted() {
+    Texture::DecodeAll(std::move(undecoded_));
+    undecoded_.clear();
 }
 
 void RenderDevice::Clear(Color color) {

@@ -72,8 +72,14 @@ public:
     // given (texture identity and version included) into a 64-bit value.
     // Two runs with equal values draw the same pixels, so an unchanged frame
     // need not be drawn again.
+    // The run also notes the art not decoded yet, which its end decodes side
+    // by side (Texture::DecodeAll): the draws that follow need it.
     void BeginFingerprint() { fingerprinting_ = true; fingerprint_ = 0x9e3779b97f4a7c15ull; }
-    uint64_t EndFingerprint() { fingerprinting_ = false; return fingerprint_; }
+    uint64_t EndFingerprint() {
+        fingerprinting_ = false;
+        if (!undecoded_.empty()) DecodeNoted();
+        return fingerprint_;
+    }
     bool Fingerprinting() const { return fingerprinting_; }
 
     // Layers: offscreen copies of the output, by key, each remembering the
@@ -147,6 +153,8 @@ private:
     void MixTexture(const Texture* tex);
     bool fingerprinting_ = false;
     uint64_t fingerprint_ = 0;
+    std::vector<const Texture*> undecoded_;  // seen by the fingerprint run under way
+    void DecodeNoted();
 };
 
 }  // namespace engine
