@@ -1,9 +1,19 @@
 #include "engine/core/SharedLib.h"
 
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The browser build links what it uses; it has no shared libraries.
+bool SharedLib::Open(std::initializer_list<const char*>, std::string& why) {
+    why = "no shared libraries in the browser build";
+    return false;
+}
+void* SharedLib::Find(const char*, std::string&) const { return nullptr; }
+#else
 bool SharedLib::Open(std::initializer_list<const char*> names, std::string& why) {
     if (handle_) return true;
     for (const char* name : names) {
@@ -27,5 +37,6 @@ void* SharedLib::Find(const char* name, std::string& why) const {
     }
     return p;
 }
+#endif
 
 }  // namespace engine
