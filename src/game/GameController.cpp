@@ -319,9 +319,18 @@ void GameController::OnMainBackClick(bool /*isBack*/) {
     ChangeGameMusic();
     DoTab(currentTab);
 
+    // Back from a picture of this room finished just now: its element
+    // appears (another room's picture, opened from my work, has none here).
+    const std::string shownName = CUtils::Prefs().GetString("statusIteamkey");
+    const bool reveal = revealPending_ && wasComplete && GameState::libraryItemName == CurrentLevelName() + "_" + shownName;
+    revealPending_ = false;
+
     auto* map = MapController::Instance();
     if (isLevelComplete && map && !map->LevelIsComplete()) {
-        revealPending_ = false;  // the next room's intro follows instead
+        // The finished room stays in sight, its last piece arriving, until
+        // the level-complete window comes over it; the map then moves on.
+        map->EnableCurrentLevel();
+        if (reveal) CompleteItemShow();
         map->CompleteLevel();
         Timer::Schedule(this, 1, [] {
             if (Zoom::Instance) Zoom::Instance->ZoomCamera(8.5f, 3);
@@ -335,11 +344,6 @@ void GameController::OnMainBackClick(bool /*isBack*/) {
         });
         return;  // the home screen comes back through ClickNextLevelAfterComplete
     }
-    // Back from a picture of this room finished just now: its element
-    // appears (another room's picture, opened from my work, has none here).
-    const std::string shownName = CUtils::Prefs().GetString("statusIteamkey");
-    const bool reveal = revealPending_ && wasComplete && GameState::libraryItemName == CurrentLevelName() + "_" + shownName;
-    revealPending_ = false;
     // A close-up holds on the piece and returns to the overview itself when it ends.
     const bool closeUp = reveal && HasElement(shownName);
     if (!closeUp && Zoom::Instance) Zoom::Instance->ZoomCamera(20, 0.4f);

@@ -45,18 +45,19 @@ public:
 };
 
 // Places the room view and the grids for the screen's shape, keeps the map
-// camera on the view (shown only while a room is), bounds it by the current
-// room and shows the current level's name in the header.
+// camera on the view (on while a room is shown and no picture is open),
+// bounds it by the room shown and shows the current level's name in the
+// header. It lives beside the home screen, not on it: a finished room stays
+// in sight while the home screen is away (its last piece arriving, then the
+// level-complete window over it).
 class RoomView : public engine::Component {
 public:
     engine::Ref<engine::Camera> camera;
     RectTransform* frame = nullptr;
     std::vector<RectTransform*> contents;
     engine::Text* title = nullptr;
+    engine::Ref<GameObject> paintingScreen;  // the room camera never covers the board
 
-    // The home screen hidden (a picture opened): the room camera goes with
-    // it, whatever the order of this frame's steps, so it never covers the
-    // board. Shown again, LateUpdate turns it back on with a room to show.
     void OnDisable() override {
         if (engine::Camera* cam = camera.Get()) cam->SetEnabled(false);  // none at teardown
     }
@@ -71,11 +72,29 @@ public:
             Layout(screen.x > screen.y);
         }
         auto* map = Tamsel::Map::MapController::Instance();
-        Tamsel::Levels::Level* level = map ? map->currentLevel : nullptr;
-        const bool shown = level && level->gameObject()->ActiveInHierarchy();
+        // The current room; while a finished room is still in sight, that one
+        // (the current level has moved on to the next room already).
+        Tamsel::Levels::Level* level = nullptr;
+        if (map)
+            for (Tamsel::Levels::Level* room : map->levels)
+                if (room && room->gameObject()->ActiveInHierarchy() && (!level || room == map->currentLevel))
+                    level = room;
+        GameObject* painting = paintingScreen.Get();
+        const bool shown = level && !(painting && painting->ActiveInHierarchy());
         if (camera->Enabled() != shown) camera->SetEnabled(shown);
+        if (title && map && map->GetCurrentLevelKey() != shownKey_) {
+            shownKey_ = map->GetCurrentLevelKey();
+            title->text = Tamsel::Map::MapController::GetNameLevel(shownKey_);
+        }
+        if (!shown) return;
 
-        const engine::Rect r = frame->ScreenRect();
+        engine::Rect r = frame->ScreenRect();
+        // Away from the home screen the room is all there is: the whole of a
+        // tall screen, a full-height 9:16 column in the middle of a wide one.
+        if (!frame->gameObject()->ActiveInHierarchy()) {
+            const float w = screen.x > screen.y ? std::min(screen.x, screen.y * kRoomAspect) : screen.x;
+            r = {(screen.x - w) / 2, 0, w, screen.y};
+        }
         if (screen.x > 0 && screen.y > 0 && r.w > 0 && r.h > 0)
             camera->viewport = {r.x / screen.x, 1 - (r.y + r.h) / screen.y, r.w / screen.x, r.h / screen.y};
         if (auto* zoom = Zoom::Instance) {
@@ -85,10 +104,6 @@ public:
             const float halfWidth = art && art->background ? art->background->WorldBounds().w / 2 : 4.5f;
             const float aspect = camera->Aspect();
             zoom->zoomMax = aspect > 0 ? std::min(Zoom::kOverviewSize, halfWidth / aspect + 0.001f) : Zoom::kOverviewSize;
-        }
-        if (title && map && map->GetCurrentLevelKey() != shownKey_) {
-            shownKey_ = map->GetCurrentLevelKey();
-            title->text = Tamsel::Map::MapController::GetNameLevel(shownKey_);
         }
     }
 
@@ -212,8 +227,9 @@ void BuildRoomView(GameObject* canvasHome) {
     auto* frame = engine::RectTransform::Create("RoomFrame", canvasHome);
     frame->gameObject()->SetSiblingIndex(0);
 
-    auto* view = canvasHome->AddComponent<RoomView>();
+    auto* view = GameObject::Create("RoomView")->AddComponent<RoomView>();
     view->frame = frame;
+    if (GameObject* painting = engine::World::Current()->Find("canvasMain")) view->paintingScreen = painting;
     for (const char* tab : {"List", "MyWork", "Create"})
         if (GameObject* object = canvasHome->FindChild(tab))
             if (auto* rt = RectTransform::Of(object)) view->contents.push_back(rt);
