@@ -4,6 +4,8 @@
 //   mapCam                   the room camera (Zoom's camera), drawn only where the room view is
 //   canvasHome/RoomFrame     where the room shows on the home screen: the whole screen behind
 //                            the grids on a tall screen, a 9:16 column left of them on a wide one
+//   RoomView                 keeps mapCam on that frame while a room is shown and no picture is
+//                            open; with the home screen away, on the middle of the screen
 //
 // The header's title shows the current level's name.
 #pragma once

@@ -2,12 +2,19 @@
 // from a finished picture the room camera holds the close-up while the piece
 // fades in, nothing covers the room (tab, level bar and footer step aside),
 // and then the room, the overview and the controls come back; a tap ends it
-// early. Screenshots are kept in <build>/loop/.
+// early. After a room's last picture the finished room stays on screen until
+// the level-complete window. Screenshots are kept in <build>/loop/.
+#include <algorithm>
+#include <cstdint>
+
 #include "LoopFixture.h"
 #include "Maps/Level.h"
 #include "camera/Zoom.h"
-#include "engine/ui/Canvas.h"
+#include "engine/assets/Image.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "framework/Motion.h"
 #include "game/RevealStage.h"
 
 namespace {
@@ -117,4 +124,72 @@ TEST_F(RevealTest, APictureOfAnotherRoomRevealsNothingHere) {
     EXPECT_EQ(Status(LevelKey::Room_2, 1), "complete");
     EXPECT_FALSE(RevealStage::instance->Running());
     EXPECT_EQ(Tamsel::Levels::Level::AlphaOf(Piece(1)), 0.f);  // Room_1's piece 1 is not painted
+}
+
+// Next on a room's last picture: the home screen stays away until the
+// level-complete window leads on, and all that time the finished room is on
+// screen (its last piece arriving, then the window over it), never an empty
+// window. Each case finishes the room the one before moved on to.
+TEST_F(RevealTest, AfterARoomsLastPictureTheRoomIsOnScreenUntilTheLevelCompleteWindow) {
+    struct Case {
+        int w, h;
+        bool reduced;
+    } cases[] = {{720, 1280, false}, {1280, 720, false}, {540, 1170, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.reduced ? " reduce motion" : ""));
+        Stop();
+        Start(c.w, c.h);
+        motion::SetReduced(c.reduced);
+        auto* room = Map()->currentLevel;
+        const LevelKey key = room->levelKey;
+        MarkComplete(key, Flow()->GetCountLevels() - 1, 2);
+        room->ChangeStateElements();
+        OpenPicture(1);
+        PaintAll();
+        Wait(0.6f);
+        Click(kNext);
+        ASSERT_TRUE(Flow()->isLevelComplete);
+        ASSERT_NE(Map()->GetCurrentLevelKey(), key);  // the level moved on; its room is still the one shown
+
+        // Whether the screen shows a picture: an empty window is one flat colour.
+        auto drawn = [&] {
+            const engine::Image shot = app.Device()->ReadPixels();
+            std::vector<uint32_t> seen;
+            for (int y = 0; y < shot.Height(); y += 16)
+                for (int x = 0; x < shot.Width(); x += 16) {
+                    const engine::Color32 p = shot.GetPixel(x, y);
+                    const uint32_t v = uint32_t{p.r} << 16 | uint32_t{p.g} << 8 | p.b;
+                    if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+                    if (seen.size() >= 8) return true;
+                }
+            return false;
+        };
+        int flat = 0, roomAway = 0;
+        float firstAlpha = -1;
+        for (int frame = 0; frame < 600 && !Shown("canvasCompleteLevel/background/Panel/completeImage"); ++frame) {
+            Frames(1);
+            if (firstAlpha < 0) firstAlpha = Tamsel::Levels::Level::AlphaOf(room->elements[0]);
+            if (!drawn()) ++flat;
+            // The room itself, in the middle of the screen from top to bottom.
+            const engine::Rect v = MapCam()->viewport;
+            if (!MapCam()->Enabled() || !room->gameObject()->ActiveInHierarchy() || std::abs(v.x + v.w / 2 - 0.5f) > 0.01f ||
+                v.h < 0.99f)
+                ++roomAway;
+        }
+        EXPECT_FALSE(Shown("canvasHome"));
+        EXPECT_EQ(flat, 0) << "frames of an empty window";
+        EXPECT_EQ(roomAway, 0) << "frames without the finished room";
+        EXPECT_LT(firstAlpha, 1.f) << "the last piece arrives";
+        EXPECT_EQ(Tamsel::Levels::Level::AlphaOf(room->elements[0]), 1.f);
+        EXPECT_TRUE(MapCam()->Enabled()) << "the room under the window";
+        Screenshot("room_complete_" + std::to_string(c.w) + "x" + std::to_string(c.h));
+
+        Wait(0.9f);
+        Click("canvasCompleteLevel/background/Panel/nextLevelButton");
+        Wait(0.3f);
+        EXPECT_TRUE(Shown("canvasHome"));
+        EXPECT_FALSE(room->gameObject()->ActiveInHierarchy());
+        EXPECT_TRUE(Map()->currentLevel->gameObject()->ActiveInHierarchy());
+        motion::SetReduced(false);
+    }
 }
