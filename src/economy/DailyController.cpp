@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "framework/CUtils.h"
+#include "game/BackKey.h"
 #include "game/GameController.h"
 #include "services/Analytics.h"
 
@@ -100,6 +101,8 @@ void DailyController::Update() {
     auto* flow = GameController::instance;
     if (flow && flow->canvasHome && !flow->canvasHome->ActiveInHierarchy()) return;
     if (flow && flow->canvasMain && flow->canvasMain->ActiveInHierarchy()) return;
+    // Not over a window the player has open (the settings panel, the map...).
+    if (back_key::FindTopWindow().shown) return;
     ReadDay();
     const bool atStart = startOfferWaits_, first = firstOfferWaits_;
     startOfferWaits_ = firstOfferWaits_ = false;

@@ -243,8 +243,9 @@ protected:
 
 TEST_F(LateStore, TheDailyBonusWaitsForTheStoreAndGoesOnFromItsStoredDay) {
     // A picture finished under the lock (the test bomb paints it whole), left
-    // with Next: the first offering's moment. Then the lock goes, a toggle
-    // saves (and so reads the store), and a tap lands where Claim would be.
+    // with Next: the first offering's moment. Then, with the settings open,
+    // the lock goes and a toggle saves (and so reads the store); the offering
+    // waits for the panel to close, and a tap lands where Claim would be.
     std::ostringstream s;
     s << kAfterFirstStart << "click canvasHome/settingsButton\nwait 0.6\n";
     for (int i = 0; i < 5; ++i) s << "click canvasSettings/background/substrate/openCheatButton\n";
@@ -253,8 +254,8 @@ TEST_F(LateStore, TheDailyBonusWaitsForTheStoreAndGoesOnFromItsStoredDay) {
          "click canvasSettings/background/substrate/closeButton\nwait 0.5\n"
          "click canvasHome/List/Grid/Item_1\nwait 1.5\nclick canvasTutorial/substrate/Panel/closeButton\nwait 0.5\n"
          "click canvasMain/Boosters/bombButton\nframes 2\ntap 250 700\nwait 4\n"
-         "click canvasMain/completeDialog/Buttons/buttonWinLevel\nwait 4.5\nlog offered\nwait 0.5\n"
-         "click canvasHome/settingsButton\nwait 0.6\n"
+         "click canvasMain/completeDialog/Buttons/buttonWinLevel\nwait 4.5\n"
+         "click canvasHome/settingsButton\nwait 0.6\nlog offered\nwait 1.5\n"
          "click canvasSettings/background/substrate/SoundToggle\nclick canvasSettings/background/substrate/SoundToggle\n"
          "click canvasSettings/background/substrate/closeButton\nwait 1\n"
          "tap 360 1118\nwait 1\nquit\n";
