@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -481,6 +482,60 @@ TEST_F(PrefStoreTest, LockedFileIsKeptAndItsKeysComeBackWhenTheLockGoes) {
     EXPECT_EQ(r.GetInt("gone"), 1);
     EXPECT_EQ(r.GetInt("new"), 7);
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+// A balance or stock counted while the file could not be read: the late
+// read adds what was gained and spent meanwhile to the stored value, and a
+// spend the stored value cannot cover stops at 0 instead of going below.
+TEST_F(PrefStoreTest, CountersChangedWhileUnreadAddTheirChangeToTheStoredValue) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;  // none: the file lacks the key
+        std::vector<int> sets;      // SetCount values in turn, counted from 40
+        bool deleted;               // the key is deleted after the sets
+        int expected;
+    };
+    const Case cases[] = {
+        {"earned", 500, {50, 70}, false, 530},
+        {"spent", 500, {10}, false, 470},
+        {"earned then spent", 500, {60, 30}, false, 490},
+        {"spent beyond the stored value", 20, {10}, false, 0},
+        {"spent from a stored debt", -5, {30}, false, -5},
+        {"the file lacks the key", std::nullopt, {55}, false, 55},
+        {"deleted meanwhile: the file wins", 500, {55}, true, 500},
+        {"near the int limit", INT_MAX - 1, {50}, false, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        {
+            PrefStore s;
+            ASSERT_TRUE(s.Open(path));
+            if (c.stored) s.SetInt("Gold", *c.stored);
+            s.SetInt("other", 1);
+            ASSERT_TRUE(s.Save());
+        }
+        LockHolder lock(path);
+        ASSERT_TRUE(lock.Locked());
+        PrefStore s;
+        EXPECT_FALSE(s.Open(path));
+        for (int v : c.sets) s.SetCount("Gold", v, 40);
+        if (c.deleted) s.DeleteKey("Gold");
+        s.SetInt("other", 2);  // a plain key: the file still wins
+        EXPECT_FALSE(s.Save());
+        lock.Release();
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(s.GetInt("Gold"), c.expected);
+        PrefStore r;
+        ASSERT_TRUE(r.Open(path));
+        EXPECT_EQ(r.GetInt("Gold"), c.expected);
+        EXPECT_EQ(r.GetInt("other"), 1);
+        // Read now: a count is a count again, not a change to a file's value.
+        s.SetCount("Gold", 7, 40);
+        ASSERT_TRUE(s.Save());
+        ASSERT_TRUE(r.Open(path));
+        EXPECT_EQ(r.GetInt("Gold"), 7);
+    }
 }
 
 // A newer game's store (a later store version): not read, not written, not

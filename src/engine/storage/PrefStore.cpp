@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -158,6 +159,7 @@ bool PrefStore::Open(const std::string& path) {
     path_ = path;
     values_.clear();
     dirty_.clear();
+    unreadCounts_.clear();
     clearAll_ = false;
     fullWrite_ = false;
     synced_ = false;
@@ -394,13 +396,25 @@ bool PrefStore::LoadAll(std::string& why) {
     // On Open memory is empty. On a later read (the first one failed), what
     // the file holds was never seen by the game and wins over what the game
     // set meanwhile from defaults; keys the file lacks keep memory's values.
-    // A DeleteAll made since wins over the file.
+    // A DeleteAll made since wins over the file. A counter changed meanwhile
+    // is the file's value plus that change.
     if (!clearAll_) {
         for (auto& [key, value] : loaded) {
+            auto counted = unreadCounts_.find(key);
+            const int* stored = std::get_if<int>(&value);
+            if (counted != unreadCounts_.end() && stored) {
+                long long sum = static_cast<long long>(*stored) + counted->second;
+                if (counted->second < 0 && sum < 0) sum = std::min(*stored, 0);
+                sum = std::clamp<long long>(sum, INT_MIN, INT_MAX);
+                values_.insert_or_assign(key, Value(static_cast<int>(sum)));
+                Touch(key);
+                continue;
+            }
             values_.insert_or_assign(key, std::move(value));
             dirty_.erase(key);
         }
     }
+    unreadCounts_.clear();
     if (skipped > 0) {
         Log::Warning("preference store '" + path_ + "': skipped " + std::to_string(skipped) +
                      " entries of an unknown kind");
@@ -549,6 +563,14 @@ void PrefStore::SetInt(std::string_view key, int value) {
     Touch(key);
 }
 
+void PrefStore::SetCount(std::string_view key, int value, int absentValue) {
+    if (Unread()) {
+        auto& change = unreadCounts_[std::string(key)];
+        change = std::clamp<long long>(change + value - GetInt(key, absentValue), INT_MIN, INT_MAX);
+    }
+    SetInt(key, value);
+}
+
 void PrefStore::SetFloat(std::string_view key, float value) {
     values_.insert_or_assign(std::string(key), Value(value));
     Touch(key);
@@ -585,12 +607,14 @@ bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) !=
 void PrefStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
+    if (auto counted = unreadCounts_.find(key); counted != unreadCounts_.end()) unreadCounts_.erase(counted);
     Touch(key);
 }
 
 void PrefStore::DeleteAll() {
     values_.clear();
     dirty_.clear();
+    unreadCounts_.clear();
     clearAll_ = true;
 }
 

@@ -60,6 +60,14 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // An integer that is counted up and down (a balance, a stock). While the
+    // file is unread, the change from what memory held (absentValue when it
+    // held nothing) is kept, and the late read adds it to the file's value
+    // instead of the file's value replacing memory's: nothing gained
+    // meanwhile is lost and nothing spent comes back. A spend the file's
+    // value cannot cover stops at 0 (or at the file's value when that is
+    // below 0). Otherwise it is SetInt.
+    void SetCount(std::string_view key, int value, int absentValue);
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -83,7 +91,8 @@ public:
     // The file was written by a newer version of the store: kept untouched, nothing saved.
     bool NewerVersion() const { return newer_; }
     // How many times a file that could not be read at the open was read
-    // later and merged into memory (its keys winning over what was set meanwhile).
+    // later and merged into memory (its keys winning over what was set
+    // meanwhile, SetCount's counters adding to them).
     uint64_t Merges() const { return merges_; }
     // The file could not be read at the open and has not been read since:
     // what memory holds says nothing about what was stored.
@@ -125,6 +134,8 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  // set or deleted since the last Save
     bool clearAll_ = false;                     // DeleteAll since the last Save
+    // SetCount's changes while the file is unread, added to it when it is read.
+    std::map<std::string, long long, std::less<>> unreadCounts_;
     bool fullWrite_ = false;                    // the file is new: write every value
     bool synced_ = false;                       // memory holds what the file held
     bool trouble_ = false;
