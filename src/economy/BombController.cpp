@@ -20,6 +20,12 @@ void BombController::ReadStockAgain() {
     if (prefs.HasKey(BOMB_KEY)) counterBomb = prefs.GetInt(BOMB_KEY, counterBomb);
 }
 
+void BombController::StageStock(int count) {
+    ReadStockAgain();
+    counterBomb = economy::SaturatingAdd(counterBomb, count);
+    CUtils::Prefs().SetCount(BOMB_KEY, counterBomb, startStock_);
+}
+
 void BombController::Start() {
     auto& prefs = CUtils::Prefs();
     storeMerges_ = prefs.Merges();
@@ -27,15 +33,18 @@ void BombController::Start() {
         counterBomb = prefs.GetInt(BOMB_KEY, 0);
     } else if (auto* config = ConfigController::Instance()) {
         counterBomb = config->boosterBombStart;
+        startStock_ = counterBomb;
     }
     if (!countBombText && bombButton) countBombText = bombButton->gameObject()->GetComponentInChildren<engine::Text>(true);
     UpdateCountBomb();
 }
 
 void BombController::UpdateCountBomb() {
+    ReadStockAgain();
     auto& prefs = CUtils::Prefs();
-    prefs.SetInt(BOMB_KEY, counterBomb);
+    prefs.SetCount(BOMB_KEY, counterBomb, startStock_);
     prefs.Save();
+    ReadStockAgain();  // read late by this save: the stored stock with this run's changes
     economy::ShowStock(countBombText, counterBomb, SCALE_TEXT_PLUS);
 }
 

@@ -50,13 +50,18 @@ public:
     void GetRewardBomb(int count);
     void ChangeStateBombForFinishNow(bool isActive) { isFinishNow = isActive; }
 
+    // Adds to the stock and stores it unsaved, for the caller's save to
+    // write with its own change (a purchase's gold).
+    void StageStock(int count);
+
     void ShowBombButton();
     void HideBombButton();
 
 private:
-    // The store read its file late (it could not at the start): the stock
-    // it holds wins over the one counted from the default.
+    // The store read its file late (it could not at the start): it holds
+    // the stored stock plus what this run added and spent before.
     void ReadStockAgain();
     uint64_t storeMerges_ = 0;
+    int startStock_ = 0;  // what the stock was counted from when the key was absent
     void SetButtonSprite(const std::shared_ptr<engine::Sprite>& sprite);
 };

@@ -20,6 +20,12 @@ void BucketController::ReadStockAgain() {
     if (prefs.HasKey(BUCKET_KEY)) counterBucket = prefs.GetInt(BUCKET_KEY, counterBucket);
 }
 
+void BucketController::StageStock(int count) {
+    ReadStockAgain();
+    counterBucket = economy::SaturatingAdd(counterBucket, count);
+    CUtils::Prefs().SetCount(BUCKET_KEY, counterBucket, startStock_);
+}
+
 void BucketController::Start() {
     auto& prefs = CUtils::Prefs();
     storeMerges_ = prefs.Merges();
@@ -27,6 +33,7 @@ void BucketController::Start() {
         counterBucket = prefs.GetInt(BUCKET_KEY, 0);
     } else if (auto* config = ConfigController::Instance()) {
         counterBucket = config->boosterPainStart;
+        startStock_ = counterBucket;
     }
     if (!countBucketText && bucketButton)
         countBucketText = bucketButton->gameObject()->GetComponentInChildren<engine::Text>(true);
@@ -34,9 +41,11 @@ void BucketController::Start() {
 }
 
 void BucketController::UpdateCountBucket() {
+    ReadStockAgain();
     auto& prefs = CUtils::Prefs();
-    prefs.SetInt(BUCKET_KEY, counterBucket);
+    prefs.SetCount(BUCKET_KEY, counterBucket, startStock_);
     prefs.Save();
+    ReadStockAgain();  // read late by this save: the stored stock with this run's changes
     economy::ShowStock(countBucketText, counterBucket, SCALE_TEXT_PLUS);
 }
 

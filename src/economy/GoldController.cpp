@@ -17,14 +17,14 @@ int GoldController::GetGold() const { return CUtils::Prefs().GetInt(GOLD_KEY, ST
 
 void GoldController::AddGold(int value) {
     auto& prefs = CUtils::Prefs();
-    prefs.SetInt(GOLD_KEY, economy::SaturatingAdd(GetGold(), value));
+    prefs.SetCount(GOLD_KEY, economy::SaturatingAdd(GetGold(), value), START_COUNT_GOLD);
     prefs.Save();
     UpdateLabel();
 }
 
 void GoldController::SpendGold(int value) {
     auto& prefs = CUtils::Prefs();
-    prefs.SetInt(GOLD_KEY, economy::SaturatingSub(GetGold(), value));
+    prefs.SetCount(GOLD_KEY, economy::SaturatingSub(GetGold(), value), START_COUNT_GOLD);
     prefs.Save();
     UpdateLabel();
 }

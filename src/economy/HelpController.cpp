@@ -19,18 +19,30 @@ void HelpController::AfterAwake() {
     if (helpButton) helpButton->onClick.Add([this] { Help(); });
 }
 
-void HelpController::ChangeCountHelp() {
-    economy::ShowStock(counterHelpText, freeHelps, SCALE_TEXT_PLUS);
+void HelpController::ReadStockAgain() {
     auto& prefs = CUtils::Prefs();
-    prefs.SetInt(HELP_KEY, freeHelps);
+    if (prefs.Merges() == storeMerges_) return;
+    storeMerges_ = prefs.Merges();
+    freeHelps = prefs.GetInt(HELP_KEY, freeHelps);
+}
+
+void HelpController::ChangeCountHelp() {
+    ReadStockAgain();
+    auto& prefs = CUtils::Prefs();
+    prefs.SetCount(HELP_KEY, freeHelps, FREE_HELPS);
     prefs.Save();
+    ReadStockAgain();  // read late by this save: the stored stock with this run's changes
+    economy::ShowStock(counterHelpText, freeHelps, SCALE_TEXT_PLUS);
+}
+
+void HelpController::StageStock(int count) {
+    ReadStockAgain();
+    freeHelps = economy::SaturatingAdd(freeHelps, count);
+    CUtils::Prefs().SetCount(HELP_KEY, freeHelps, FREE_HELPS);
 }
 
 void HelpController::AddHelp(int value) {
-    if (auto& prefs = CUtils::Prefs(); prefs.Merges() != storeMerges_) {
-        storeMerges_ = prefs.Merges();
-        freeHelps = prefs.GetInt(HELP_KEY, freeHelps);
-    }
+    ReadStockAgain();
     freeHelps = economy::SaturatingAdd(freeHelps, value);
     ChangeCountHelp();
 }

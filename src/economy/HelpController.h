@@ -35,6 +35,8 @@ public:
     // Shows the stock, then stores and saves it.
     void ChangeCountHelp();
     void AddHelp(int value);
+    // Adds to the stock and stores it unsaved, for the caller's save.
+    void StageStock(int count);
     // The button's click.
     void Help();
 
@@ -42,5 +44,8 @@ public:
     void HideHelpButton();
 
 private:
-    uint64_t storeMerges_ = 0;  // the store read its file late: its stock wins
+    // The store read its file late (it could not at the start): it holds
+    // the stored stock plus what this run added and spent before.
+    void ReadStockAgain();
+    uint64_t storeMerges_ = 0;
 };

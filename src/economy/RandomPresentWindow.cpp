@@ -15,7 +15,6 @@
 #include "engine/ui/UIImage.h"
 #include "framework/Motion.h"
 #include "framework/WindowSlide.h"
-#include "framework/CUtils.h"
 #include "services/AdManager.h"
 #include "services/Analytics.h"
 
@@ -60,23 +59,20 @@ void RandomPresentWindow::HideWindow() {
 }
 
 void RandomPresentWindow::Grant(TypePresentReward type) {
-    auto& prefs = CUtils::Prefs();
     switch (type) {
         case TypePresentReward::Gold:
             if (auto* g = GoldController::Instance()) g->AddGold(COUNT_GOLD);
             break;
         case TypePresentReward::Bucket:
             if (auto* b = BucketController::Instance()) {
-                b->counterBucket += COUNT_BOOSTERS;
-                prefs.SetInt(BucketController::BUCKET_KEY, b->counterBucket);
+                b->StageStock(COUNT_BOOSTERS);
                 b->UpdateCountBucket();
                 b->TrySelectBucket();
             }
             break;
         case TypePresentReward::Bomb:
             if (auto* b = BombController::Instance()) {
-                b->counterBomb += COUNT_BOOSTERS;
-                prefs.SetInt(BombController::BOMB_KEY, b->counterBomb);
+                b->StageStock(COUNT_BOOSTERS);
                 b->UpdateCountBomb();
                 b->TrySelectBomb();
             }

@@ -1,5 +1,4 @@
 #include "economy/RewardWindow.h"
-#include "economy/Saturate.h"
 
 #include <string>
 
@@ -11,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
-#include "framework/CUtils.h"
 #include "framework/I18n.h"
 #include "framework/Motion.h"
 #include "framework/Timer.h"
@@ -29,25 +27,15 @@ std::string EventName(TypeBooster type, bool isAd) {
 
 // Adds the boosters to the stock and stores it; saved by the caller's next save.
 void StageBoosters(TypeBooster type, int count) {
-    auto& prefs = CUtils::Prefs();
     switch (type) {
         case TypeBooster::Bucket:
-            if (auto* b = BucketController::Instance()) {
-                b->counterBucket = economy::SaturatingAdd(b->counterBucket, count);
-                prefs.SetInt(BucketController::BUCKET_KEY, b->counterBucket);
-            }
+            if (auto* b = BucketController::Instance()) b->StageStock(count);
             break;
         case TypeBooster::Bomb:
-            if (auto* b = BombController::Instance()) {
-                b->counterBomb = economy::SaturatingAdd(b->counterBomb, count);
-                prefs.SetInt(BombController::BOMB_KEY, b->counterBomb);
-            }
+            if (auto* b = BombController::Instance()) b->StageStock(count);
             break;
         case TypeBooster::Help:
-            if (auto* h = HelpController::Instance()) {
-                h->freeHelps = economy::SaturatingAdd(h->freeHelps, count);
-                prefs.SetInt(HelpController::HELP_KEY, h->freeHelps);
-            }
+            if (auto* h = HelpController::Instance()) h->StageStock(count);
             break;
     }
 }
