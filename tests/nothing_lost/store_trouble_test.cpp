@@ -311,6 +311,58 @@ TEST_F(LateStore, APictureFinishedBeforeIsNotPaidAgainWhenItsStatusComesLate) {
     EXPECT_EQ(Claims("image_finished_2"), 0) << out;
 }
 
+// Gold and boosters gained or spent while the store could not be read are
+// changes to what it holds: once it is read, the stored balance and stocks
+// take them on: nothing earned is lost, nothing spent comes back.
+TEST_F(LateStore, GoldAndBoostersChangedBeforeTheStoreIsReadAddToWhatItHolds) {
+    const std::string settings = "click canvasHome/settingsButton\nwait 0.6\n";
+    std::string testBomb = settings;  // the next bomb paints a whole picture and spends nothing
+    for (int i = 0; i < 5; ++i) testBomb += "click canvasSettings/background/substrate/openCheatButton\n";
+    testBomb += "frames 2\nclick canvasCheat/cheatPanel/substrate/bigBacketButton\nwait 0.2\n"
+                "click canvasCheat/cheatPanel/substrate/closeCheatPanelButton\n"
+                "click canvasSettings/background/substrate/closeButton\nwait 0.5\n";
+    const std::string tutorial = "click canvasTutorial/substrate/Panel/closeButton\nwait 0.5\n";
+    auto open = [&](int item) { return "click canvasHome/List/Grid/Item_" + std::to_string(item) + "\nwait 1.5\n"; };
+    // Finishes a picture and leaves with the given button of the completion view.
+    auto finish = [&](int item, const std::string& button) {
+        return testBomb + open(item) + (item == 1 ? tutorial : "") +
+               "click canvasMain/Boosters/bombButton\nframes 2\ntap 250 700\nwait 4\n"
+               "click canvasMain/completeDialog/Buttons/" + button + "\nwait 4.5\n";
+    };
+    // 40 gold counted from nothing, +20 three times: enough for six buckets at 90.
+    std::string buy;
+    for (int item = 1; item <= 3; ++item) buy += finish(item, "buttonWinRewardLevel");
+    buy += open(4) + "click canvasMain/Boosters/bucketButton\nwait 0.5\n"
+           "click canvasRewardWindow/RewardWindow/substrate/Panel/Row_2/goldButton\nframes 2\n";
+    const std::string spend = open(1) + tutorial + "click canvasMain/Boosters/bombButton\nframes 2\ntap 250 700\nwait 1.5\n";
+    struct Case {
+        const char* name;
+        std::map<std::string, int> stored;
+        std::string play;  // under the lock
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"gold earned", {{"Gold", 500}}, finish(1, "buttonWinLevel"), {{"Gold", "510"}}},
+        {"a booster bought with gold", {{"Gold", 500}, {"Buckets", 2}}, buy, {{"Gold", "470"}, {"Buckets", "8"}}},
+        {"a booster spent", {{"Bomb", 3}, {"Buckets", 4}}, spend, {{"Bomb", "2"}, {"Buckets", "4"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::map<std::string, int> ints = c.stored;
+        ints["firstStart"] = 1;
+        ints["CompleteFirst"] = 1;  // past the daily bonus's first offering
+        Seed({}, ints);
+        // No buckets to start with, so a tap on the bucket opens the booster window.
+        std::ofstream(data() / "remote_config.json") << R"({"values": {"booster_pain_start": 0}})";
+        const std::string out = RunLocked(std::string(kAfterFirstStart) + c.play + "log free\nwait 1\nquit\n", "free");
+        const Keys after = Dump((data() / "prefs.sqlite").string());
+        for (const auto& [key, value] : c.expected)
+            EXPECT_EQ(after.count(key) ? after.at(key) : "<missing>", value) << key << "\n" << out;
+    }
+}
+
 // A store of a newer version of the game: left as it was, byte for byte;
 // the game plays from memory and says nothing will be saved.
 TEST_F(StoreTrouble, ANewerVersionsStoreIsLeftAsItWas) {
