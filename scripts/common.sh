@@ -4,8 +4,10 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 pr_install_packages() {
     local missing=()
-    while read -r pkg; do
+    while read -r pkg cmd; do
         [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        # "PKG CMD": needed only for the command CMD, which another package may bring.
+        if [[ -n "$cmd" && "$cmd" != \#* ]] && command -v "$cmd" >/dev/null; then continue; fi
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$pkg")
         fi
