@@ -253,3 +253,27 @@ TEST_F(EconomyTest, ARoutineCutShortByAReloadPaintsNothingOfTheNewLoad) {
     EXPECT_EQ(Painted(TheBoard()), 0);
     EXPECT_EQ(Bucket()->counterBucket, 4);
 }
+
+// The game ends while the bucket still paints: the thumbnail shows what was
+// stored, the bucket's tiles included, not only those painted so far.
+TEST_F(EconomyTest, ASaveDuringTheBucketShowsItsTilesInTheThumbnail) {
+    OpenMade(board_kit::MakeFullPicture(30, 2));
+    Bucket()->TrySelectBucket();
+    TileAt(TheBoard(), 0, 1)->Paint();  // number 2: 450 tiles, one a frame
+    Frames(3);
+    ASSERT_TRUE(Bucket()->isPaintBucketNow);
+    ASSERT_LT(PaintedOf(TheBoard(), 2), 450);
+    TheBoard()->OnApplicationPause(true);
+
+    const std::string stored = Prefs().GetString("game_progress_Room_1_1");
+    ASSERT_EQ(stored.size(), TheBoard()->tiles.size());
+    auto snap = engine::LoadImageFile(engine::DataFolder::FilePath("Room_1_1.png"));
+    ASSERT_TRUE(snap.ok) << snap.error;
+    int wrong = 0;
+    for (const Tile* t : TheBoard()->tiles) {
+        const bool painted = stored[static_cast<size_t>(t->index)] == '1';
+        wrong += snap.image.GetPixel(t->x, 29 - t->y) != engine::Color32::From(painted ? t->color : t->gray);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), '1'), 450);
+}
