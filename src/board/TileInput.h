@@ -4,11 +4,16 @@
 // every load register thousands of them.
 //   pressed  -> the tile under the pointer (an unpainted tile: painted
 //               tiles are hidden and take nothing);
-//   over     -> the tile under the pointer, every frame;
+//   over     -> the tile under the pointer, every frame; while a drag
+//               paints, first the tiles on the way from the last frame's
+//               point (a fast finger crosses several tiles a frame);
 //   released -> the tile the press started on, wherever the pointer is,
 //               while that tile is still shown.
 #pragma once
 #include "engine/core/Component.h"
+#include <cstdint>
+#include <vector>
+
 #include "engine/input/PointerColliderSystem.h"
 
 class Board;
@@ -28,5 +33,10 @@ public:
 
 private:
     Tile* UnderPointer() const;
+    // The shown tiles a straight move from a to b crosses, in order, the
+    // tile at b left out.
+    std::vector<Tile*> TilesBetween(engine::Vec2 a, engine::Vec2 b) const;
     Tile* pressed_ = nullptr;
+    engine::Vec2 lastPoint_{};
+    int64_t lastOverFrame_ = -2;
 };

@@ -55,6 +55,15 @@ TEST_F(BoardInput, ADragFromATileOfTheSelectedNumberPaintsThatNumberAlongTheWay)
     EXPECT_FALSE(s.mainCam->isDragLocked);
 }
 
+// A fast finger crosses several tiles between two frames: each one of the
+// number on its way is painted, the others are not.
+TEST_F(BoardInput, AFastDragPaintsEveryTileOfItsNumberOnTheWay) {
+    s.Drag(s.TileAt(0, 15), s.TileAt(15, 12), 0.05f);  // three frames for 16 columns
+    for (const Tile* t : s.board->paintedTiles) EXPECT_EQ(t->number, 2) << t->x << "," << t->y;
+    // The line falls a row by the fourth column and another by the ninth.
+    for (int x = 0; x < 8; ++x) EXPECT_TRUE(s.TileAt(x, 15)->isPainted || s.TileAt(x, 14)->isPainted) << x;
+}
+
 TEST_F(BoardInput, ADragFromAnotherNumberPansAndPaintsNothing) {
     const engine::Vec3 camera = s.boardCam->transform().Position();
     s.Drag(s.TileAt(15, 14), s.TileAt(0, 14));  // starts on g, crosses r
