@@ -297,8 +297,22 @@ void GameController::OnComplete(float delay, bool doubleOpen) {
     if (map && CountCompleteInLevel() + countFinishItemsBeforeOpenNextLevel >= n) map->OpenNextLevel();
 }
 
-void GameController::OnMainBackClick(bool /*isBack*/) {
+void GameController::PayWinReward() {
+    if (!winRewardPending_) return;
     winRewardPending_ = false;
+    if (auto* gold = GoldController::Instance()) gold->WinLevel();
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    // The game ends with the completion view up: the picture opens as
+    // finished next time, with no gold to take, so it is paid now. A lost
+    // focus is no end: the view is still there to choose from.
+    auto* app = engine::App::Current();
+    if (paused && app && app->Quitting()) PayWinReward();
+}
+
+void GameController::OnMainBackClick(bool /*isBack*/) {
+    PayWinReward();
     if (replayWindow && replayWindow->IsOpen()) replayWindow->Close();
     if (auto* finishNow = FinishNowWindow::Instance()) finishNow->StopTimer();
     if (auto* breakTime = BreakTimeWindow::Instance()) breakTime->StopTimer();
@@ -437,10 +451,7 @@ void GameController::AskReplay() {
 
 void GameController::ReplayGame() {
     // What the completion view offered is paid before the board is cleared.
-    if (winRewardPending_) {
-        winRewardPending_ = false;
-        if (auto* gold = GoldController::Instance()) gold->WinLevel();
-    }
+    PayWinReward();
     SetShown(buttonWinLevel, false);
     SetShown(buttonWinRewardLevel, false);
     CloseCompleteDialog();

@@ -117,6 +117,12 @@ public:
     void ReplayGame();
     // The completion view's gold is still to be taken.
     bool WinRewardPending() const { return winRewardPending_; }
+    // Pays the completion view's +10 unless a next button took it already:
+    // Next, Replay, the back key and the game's end all pay it once.
+    void PayWinReward();
+    // x2 pays its doubled gold with its advert instead.
+    void DropWinReward() { winRewardPending_ = false; }
+    void OnApplicationPause(bool paused) override;
     void CloseCompleteDialog();
     void CompleteItemShow();
     // Share on a desktop: the PNG saved, its path on the clipboard, the file shown (export/Share).

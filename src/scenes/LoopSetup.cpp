@@ -226,7 +226,7 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
         Icon("Coin", next->gameObject(), "icon_gold.png", {140, 4}, {64, 64});
     }
     next->onClick.Add([flow] {
-        if (auto* gold = GoldController::Instance()) gold->WinLevel();
+        flow->PayWinReward();
         flow->OnMainBackClick(false);
     });
     flow->buttonWinLevel = next->gameObject();
@@ -241,6 +241,7 @@ void BuildCompletionView(GameController* flow, GameObject* canvasMain) {
     reward->onClick.Add([flow] {
         // Without a ready advert the reward shows its toast and the view stays.
         const bool ready = AdManager::HasInstance() && AdManager::Instance()->CanShowReward();
+        if (ready) flow->DropWinReward();
         if (auto* gold = GoldController::Instance()) gold->WinLevelReward();
         if (ready) flow->OnMainBackClick(false);
     });

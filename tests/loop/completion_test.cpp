@@ -199,6 +199,44 @@ TEST_F(CompletionTest, ReplayAsksFirstAndKeepsWhatWasEarned) {
     EXPECT_LT(r.y + r.h, 1280);
 }
 
+// However the view of a picture finished just now is left, its +10 is paid
+// once (x2 pays its 20 with the advert instead); a lost focus pays nothing.
+TEST_F(CompletionTest, TheViewsGoldIsPaidOnceHoweverTheViewIsLeft) {
+    struct Case {
+        const char* how;
+        int paid;
+    } cases[] = {{"escape", 10}, {"focus", 10}, {"quit", 10}, {"x2", 20}};
+    int picture = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Complete(picture++);
+        ASSERT_TRUE(Shown(kDialog));
+        const int gold = GoldController::Instance()->GetGold();
+        const std::string how = c.how;
+        if (how == "escape") {
+            Run("key escape\n");
+        } else if (how == "focus") {
+            app.GetWorld().BroadcastPause(true);
+            app.GetWorld().BroadcastPause(false);
+            EXPECT_EQ(GoldController::Instance()->GetGold(), gold);
+            Click(kButtons + "buttonWinLevel");
+        } else if (how == "quit") {
+            Run("quit\n", false);
+            Stop();
+            Start();
+        } else {
+            ASSERT_TRUE(Shown(kButtons + "buttonWinRewardLevel"));
+            Click(kButtons + "buttonWinRewardLevel");
+            Wait(1.5f);  // the advert counts down and closes
+        }
+        EXPECT_EQ(GoldController::Instance()->GetGold(), gold + c.paid);
+        EXPECT_EQ(Prefs().GetInt("Gold", 0), gold + c.paid);
+        // The next case starts on a quiet home screen (no daily bonus or advert over it).
+        Stop();
+        Start();
+    }
+}
+
 TEST_F(CompletionTest, TheLevelBarIsBackWithItsNewCountsAfterNextAndAfterX2) {
     const std::string bar = "canvasHome/levelProgress";
     const int n = Flow()->GetCountLevels();
