@@ -112,6 +112,52 @@ TEST(I18nCatalogues, EveryTextOfTheCodeIsTranslatedInEveryLanguage) {
     std::filesystem::remove_all(tmp);
 }
 
+// The singular texts (msgid) of a .po or .pot file, escapes undone.
+static std::vector<std::string> MsgidsOf(const std::string& file) {
+    std::vector<std::string> out;
+    std::ifstream in(file);
+    std::string current;
+    bool inside = false;
+    auto unquote = [](const std::string& line) {
+        std::string q = line.substr(line.find('"') + 1);
+        q.pop_back();
+        std::string r;
+        for (size_t i = 0; i < q.size(); ++i) {
+            if (q[i] == '\\' && i + 1 < q.size()) {
+                ++i;
+                r.push_back(q[i] == 'n' ? '\n' : q[i]);
+            } else {
+                r.push_back(q[i]);
+            }
+        }
+        return r;
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("msg", 0) == 0) {
+            if (inside && !current.empty()) out.push_back(current);
+            inside = line.rfind("msgid ", 0) == 0;
+            current = inside ? unquote(line) : "";
+        } else if (inside && !line.empty() && line[0] == '"') {
+            current += unquote(line);
+        }
+    }
+    return out;
+}
+
+// A switch finds each shown label's English text from its translation: two
+// texts with one translation would come back as the same one.
+TEST(I18nCatalogues, NoTwoTextsShareATranslation) {
+    UseBuiltCatalogues();
+    const std::vector<std::string> ids = MsgidsOf(std::string(PR_SOURCE_DIR) + "/po/pixelrooms.pot");
+    ASSERT_GT(ids.size(), 50u);
+    for (const std::string& lang : Linguas()) {
+        ASSERT_TRUE(i18n::SetLanguage(lang)) << lang;
+        for (const std::string& id : ids) EXPECT_EQ(i18n::SourceOf(i18n::Tr(id.c_str())), id) << lang << ": " << i18n::Tr(id.c_str());
+    }
+    engine::Settings::Clear();
+    i18n::SetLanguage("en");
+}
+
 TEST(I18nCatalogues, TheCompiledCataloguesGiveTheTranslationsAndEnglishIsTheFallback) {
     UseBuiltCatalogues();
     ASSERT_TRUE(i18n::SetLanguage("de"));
