@@ -6,6 +6,9 @@
 #include "economy/GoldController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/I18n.h"
+#include "framework/LanguageSwitch.h"
 #include "framework/Toast.h"
 #include "game/GameController.h"
 #include "map/MapController.h"
@@ -26,7 +29,14 @@ void RefreshLevel() {
 
 }  // namespace
 
+std::string Cheat::VersionText() { return i18n::Format(_("Version %s"), "1.0"); }
+
+void Cheat::OnDestroy() { language_switch::Switched().Remove(switchListener_); }
+
 void Cheat::Start() {
+    switchListener_ = language_switch::Switched().Add([this] {
+        if (versionLabel) versionLabel->text = VersionText();
+    });
     if (openCheatButton) openCheatButton->onClick.Add([this] { ClickOpen(); });
     if (closeCheatPanelButton) closeCheatPanelButton->onClick.Add([this] { ShowPanel(cheatPanel, false); });
     if (getBoostersButton)

@@ -3,11 +3,14 @@
 // gold and boosters, arm the test bomb, paint the current room and open
 // every level.
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 
 class Cheat : public engine::Component {
@@ -26,9 +29,14 @@ public:
     engine::Button* closeCheatPanelButton = nullptr;
 
     int counterClickGetGold = 0;
+    // The version line the open button sits on, in the player's language.
+    engine::Text* versionLabel = nullptr;
+    static std::string VersionText();
 
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void ClickOpen();
+    int switchListener_ = 0;
 };

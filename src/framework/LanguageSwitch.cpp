@@ -28,7 +28,13 @@ bool SwitchTo(const std::string& code) {
         prefs->SetString(i18n::kLanguageKey, code);
         prefs->Save();
     }
+    Switched().Invoke();
     return true;
+}
+
+engine::Event<>& Switched() {
+    static engine::Event<> event;
+    return event;
 }
 
 std::string Next() {

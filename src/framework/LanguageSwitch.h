@@ -1,8 +1,10 @@
 // Changing the language while the game runs: the choice is kept and every
-// label on screen or hidden is put in the new language (labels with numbers
-// in them follow as their owners next set them).
+// label on screen or hidden is put in the new language. Labels with numbers
+// in them are formatted by their owners, who listen to Switched().
 #pragma once
 #include <string>
+
+#include "engine/core/Event.h"
 
 namespace language_switch {
 
@@ -10,5 +12,7 @@ namespace language_switch {
 bool SwitchTo(const std::string& code);
 // The language after the current one in i18n::Languages(), wrapping round.
 std::string Next();
+// Raised after every switch that took place.
+engine::Event<>& Switched();
 
 }  // namespace language_switch

@@ -1,9 +1,10 @@
-#include "framework/I18n.h"
 #include "map/ProgressSlider.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "framework/I18n.h"
+#include "framework/LanguageSwitch.h"
 #include "framework/Timer.h"
 #include "game/GameController.h"
 
@@ -12,6 +13,14 @@ namespace Tamsel {
 std::string ProgressSlider::ProgressText(int done, int left) {
     // TRANSLATORS: the level bar: pictures done and left in the room.
     return i18n::Format(_("Done %d / Left %d"), done, left);
+}
+
+void ProgressSlider::AfterAwake() {
+    switchListener_ = language_switch::Switched().Add([this] { Fill(); });
+}
+
+void ProgressSlider::OnDestroy() {
+    language_switch::Switched().Remove(switchListener_);
 }
 
 void ProgressSlider::EnableSlider() {

@@ -28,8 +28,12 @@ public:
     void EnableSlider();
     void DisableSlider();
 
+    void AfterAwake() override;
+    void OnDestroy() override;
+
 private:
     void Fill();
+    int switchListener_ = 0;  // the language switch: the text is formatted here
 };
 
 }  // namespace Tamsel

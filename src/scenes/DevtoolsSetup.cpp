@@ -26,11 +26,12 @@ constexpr Color kFaint{0.55f, 0.53f, 0.60f, 1};
 
 // The quiet version line at the foot of the settings panel: testers know to
 // tap it five times; to a player it is not a button.
-engine::Button* BuildOpenButton() {
+engine::Button* BuildOpenButton(Cheat* cheat) {
     GameObject* settings = engine::World::Current()->Find("canvasSettings/background/substrate");
     if (!settings) return nullptr;
     auto* rt = Centred("openCheatButton", settings, {0, -455}, {320, 40});
-    auto* label = ui_art::Label(rt->gameObject(), i18n::Format(_("Version %s"), "1.0"), 24, kFaint, false);
+    auto* label = ui_art::Label(rt->gameObject(), Cheat::VersionText(), 24, kFaint, false);
+    cheat->versionLabel = label;
     label->raycastTarget = true;
     auto* button = rt->gameObject()->AddComponent<engine::Button>();
     button->targetGraphic = label;
@@ -56,7 +57,7 @@ void BuildCheat() {
     cheat->closeCheatPanelButton =
         PushButton("closeCheatPanelButton", panel, "button_grey.png", {0, -320}, {300, 100}, "Close", 38);
     cheat->cheatPanel = backdrop;
-    cheat->openCheatButton = BuildOpenButton();
+    cheat->openCheatButton = BuildOpenButton(cheat);
     if (cheat->openCheatButton) MyButton::AddTo(cheat->openCheatButton);
 }
 

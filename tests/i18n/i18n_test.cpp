@@ -246,6 +246,18 @@ TEST_F(LanguageTest, TheLocaleSetsTheLanguageAndThePanelsChoiceIsKept) {
     EXPECT_EQ(TextAt(panel + "Title"), "Réglages");
 }
 
+// Labels with numbers in them follow a switch at once too: the level bar
+// behind the panel and the panel's version line.
+TEST_F(LanguageTest, ASwitchPutsTheLabelsWithNumbersInTheNewLanguage) {
+    const std::string panel = "canvasSettings/background/substrate/";
+    Run("click canvasHome/Footer/Tab_0\nframes 2\nclick canvasHome/settingsButton\nwait 0.5\n");
+    ASSERT_EQ(TextAt("canvasHome/levelProgress/Text"), "Fertig 0 / Offen 18");
+    for (int i = 0; i < 5; ++i) Run("click " + panel + "LanguageButton\n");
+    ASSERT_EQ(i18n::Current(), "ru");
+    EXPECT_EQ(TextAt("canvasHome/levelProgress/Text"), "Готово 0 / Осталось 18");
+    EXPECT_EQ(TextAt(panel + "openCheatButton"), "Версия 1.0");
+}
+
 // Every screen of the list in German and Russian, tall and wide: no English
 // left, and a screenshot of each for looking at (BUILD/loop/i18n_*.png).
 struct ScreenCase {
