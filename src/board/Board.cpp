@@ -366,10 +366,7 @@ void Board::LoadUncompleteGame() {
     boardSize = 0.1f * static_cast<float>(size);
     transform().SetPosition({-boardSize / 2, -boardSize / 2 - 1, 0});
 
-    const float aspect = boardCam ? boardCam->Aspect() : 720.0f / 1280.0f;
-    // In a wide window the booster row (160) and the banner (80) float over the picture.
-    const auto fit = board_rules::FitCamera(CanvasSize().y, info, boardSize, aspect, 120,
-                                            transform().Position().y + boardSize / 2, 160, 80);
+    const auto fit = FitPaintingView();
     maxOrthographicSize = fit.maxOrthographicSize;
     PlaceCamera(fit.cameraY);
 
@@ -443,6 +440,37 @@ void Board::LoadCompleteGame() {
     if (mainCam) mainCam->SetEnabled(false);
     if (cameraZoom) cameraZoom->SetEnabled(false);
     loaded_ = true;
+}
+
+board_rules::CameraFit Board::FitPaintingView() {
+    const float aspect = boardCam ? boardCam->Aspect() : 720.0f / 1280.0f;
+    fittedCanvas_ = CanvasSize();
+    fittedAspect_ = aspect;
+    // In a wide window the booster row (160) and the banner (80) float over the picture.
+    return board_rules::FitCamera(fittedCanvas_.y, GetBottomInfo(), boardSize, aspect, 120,
+                                  transform().Position().y + boardSize / 2, 160, 80);
+}
+
+void Board::RefitCamera() {
+    if (!boardCam) return;
+    // At the whole-picture view it stays the whole picture; closer in, the
+    // zoom is kept where the new limit allows it.
+    const bool whole = boardCam->orthographicSize >= maxOrthographicSize * 0.999f;
+    const auto fit = FitPaintingView();
+    maxOrthographicSize = fit.maxOrthographicSize;
+    const float size = whole ? maxOrthographicSize : std::min(boardCam->orthographicSize, maxOrthographicSize);
+    if (whole) {
+        PlaceCamera(fit.cameraY);
+    } else {
+        const float z = boardCam->transform().Position().z;
+        boardCamOriginalPosition = {0, fit.cameraY, z};
+    }
+    boardCam->orthographicSize = size;
+    if (fixedCam) fixedCam->orthographicSize = size;
+    if (cameraZoom && cameraZoom->Enabled()) {
+        cameraZoom->ZoomMax = maxOrthographicSize;
+        cameraZoom->Zoom = size;
+    }
 }
 
 void Board::PlaceCamera(float cameraY) {
@@ -1065,6 +1093,7 @@ void Board::Update() {
     }
     if (progressSaveDue_ >= 0 && engine::Time::unscaledTime >= progressSaveDue_) SaveProgress();
     if (isGameComplete || !boardCam) return;
+    if (loaded_ && (CanvasSize() != fittedCanvas_ || boardCam->Aspect() != fittedAspect_)) RefitCamera();
     if (fixedCam) fixedCam->orthographicSize = boardCam->orthographicSize;
     const float z = board_rules::ZoomFraction(boardCam->orthographicSize, maxOrthographicSize, minOrthographicSize);
     if (z != zoom) {

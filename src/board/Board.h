@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardRules.h"
 #include "board/BottomInfo.h"
 #include "board/DataTiles.h"
 #include "board/TileList.h"
@@ -212,6 +213,13 @@ private:
     void ReadProgress(size_t tileCount);
     void FinishPicture();
     void PlaceCamera(float cameraY);
+    // The whole-picture view of a picture being painted, for the screen as it is now.
+    board_rules::CameraFit FitPaintingView();
+    // The window changed shape while a picture is painted: the whole-picture
+    // view and the zoom limit follow it.
+    void RefitCamera();
+    engine::Vec2 fittedCanvas_{};
+    float fittedAspect_ = 0;
     void WriteHighlightQuad(size_t quad, const Tile* tile);
     engine::Color lastHighlight1_{-1, -1, -1, -1}, lastHighlight2_{-1, -1, -1, -1};
     float lastHighlightZoom_ = -2;

@@ -5,6 +5,7 @@
 #include "camera/CameraZoom.h"
 #include "camera/ZoomVar.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -174,4 +175,42 @@ TEST_F(GameSceneTest, HintMoveZoomsAtOnceAndGlidesInAFifthOfASecond) {
     EXPECT_EQ(cam->orthographicSize, 2 * TheBoard()->maxOrthographicSize);
     mc->ResetZoom();
     EXPECT_EQ(cam->orthographicSize, TheBoard()->maxOrthographicSize);
+}
+
+// The window changes shape while a picture is painted: the whole-picture view
+// and the zoom-out limit become those of a picture opened at the new shape;
+// a closer zoom is kept.
+TEST_F(GameSceneTest, AResizedWindowRefitsTheWholePictureViewAndKeepsACloserZoom) {
+    Stop();
+    Start(540, 1170);
+    OpenPicture(1);
+    engine::Camera* cam = BoardCam();
+    const float tallMax = TheBoard()->maxOrthographicSize;
+    cam->transform().Translate({0.7f, 0.3f, 0});  // panned aside at the whole-picture view
+    app.Device()->Resize(1280, 720);
+    Frames(3);
+    const float wideMax = TheBoard()->maxOrthographicSize;
+    const engine::Vec3 wideAt = cam->transform().Position();
+    EXPECT_NE(wideMax, tallMax);
+    EXPECT_EQ(cam->orthographicSize, wideMax);
+    EXPECT_EQ(wideAt.x, 0);
+    EXPECT_EQ(TheBoard()->cameraZoom->ZoomMax, wideMax);
+
+    // As if opened at this shape.
+    Flow()->OnMainBackClick(true);
+    Frames(2);
+    OpenPicture(1);
+    EXPECT_FLOAT_EQ(TheBoard()->maxOrthographicSize, wideMax);
+    EXPECT_NEAR(cam->transform().Position().y, wideAt.y, 1e-4);
+    EXPECT_EQ(cam->orthographicSize, wideMax);
+
+    Run("move 640 360\nwheel 3\nframes 1\n");
+    const float closer = cam->orthographicSize;
+    ASSERT_LT(closer, wideMax * 0.9f);
+    app.Device()->Resize(540, 1170);
+    Frames(3);
+    EXPECT_FLOAT_EQ(TheBoard()->maxOrthographicSize, tallMax);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, closer);
+    Run("wheel -20\nframes 1\n");
+    EXPECT_FLOAT_EQ(cam->orthographicSize, tallMax);
 }
