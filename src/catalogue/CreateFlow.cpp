@@ -59,6 +59,8 @@ void GameController::PickImage(int /*maxSize*/) {
             if (GameController* flow = self.Get()) OnImagePicked(*flow, path);
         });
     engine::Log::Info("Permission result: " + std::string(engine::ToString(permission)));
+    // Without a file dialog on the desktop the tap would seem to do nothing.
+    if (engine::GalleryPicker::WaitsForDrop()) Toast::ShowMessage(_("Drop a PNG or JPEG image on the window"), 4);
 }
 
 void GameController::OnBackFromCreateScreen() {

@@ -105,6 +105,36 @@ TEST_F(CreateTest, TheNativeDialogGetsTheTitleAndTypeFilter) {
     EXPECT_EQ(Editor()->originalWidth, 300);
 }
 
+// A desktop with no file dialog installed: the player is told to drop a
+// photo on the window, and a dropped one opens the editor. Headless runs
+// (dialogs off) say nothing.
+TEST_F(CreateTest, WithoutAFileDialogThePlayerIsToldToDropAPhoto) {
+    const std::string drop = "Drop a PNG or JPEG image on the window";
+    const std::string bin = dataDir + "/empty_bin", photo = photos + "/dropped.png";
+    std::filesystem::create_directories(bin);
+    WritePngPhoto(photo, 300, 200, Blocks);
+    {
+        engine::LogCapture log;
+        Run("click canvasHome/Footer/Tab_2\nframes 1\nclick " + kCreateCell + "\nframes 2\n");
+        EXPECT_FALSE(Toasted(log, drop));
+        engine::GalleryPicker::Cancel();
+        Frames(2);
+    }
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.c_str(), 1);
+    engine::GalleryPicker::SetDialogsEnabled(true);
+    engine::LogCapture log;
+    Run("click " + kCreateCell + "\nframes 2\n");
+    setenv("PATH", oldPath.c_str(), 1);
+    engine::GalleryPicker::SetDialogsEnabled(false);
+    EXPECT_TRUE(Toasted(log, drop));
+    ASSERT_TRUE(engine::GalleryPicker::Pending());
+    engine::GalleryPicker::Dropped(photo);
+    Frames(3);
+    ASSERT_TRUE(Shown(kScreen));
+    EXPECT_EQ(Editor()->originalWidth, 300);
+}
+
 TEST_F(CreateTest, SliderChoosesTheResolution) {
     const std::string path = photos + "/p.png";
     WritePngPhoto(path, 200, 200, Blocks);

@@ -158,6 +158,11 @@ void GalleryPicker::Dropped(const std::string& path) {
 
 bool GalleryPicker::Pending() { return P().pending; }
 
+bool GalleryPicker::WaitsForDrop() {
+    const Picker& p = P();
+    return p.pending && !p.haveAnswer && p.dialogs && p.pid <= 0;
+}
+
 void GalleryPicker::Cancel() {
     Picker& p = P();
     if (!p.pending) return;

@@ -151,6 +151,9 @@ public:
     static void Answer(const std::string& path);
     static void Dropped(const std::string& path);
     static bool Pending();
+    // A pick waits in a window with no file dialog to show (none installed):
+    // only a dropped file can answer it.
+    static bool WaitsForDrop();
     static void Cancel();
     static void Poll();
 
