@@ -186,11 +186,6 @@ void Board::LoadUncompleteGame() {
     const uint8_t* colorPixels = colorImage->Pixels().Data();
     const uint8_t* grayPixels = grayImage->Pixels().Data();
     const auto side = static_cast<size_t>(size);
-    auto pixel = [side](const uint8_t* data, int x, int y) {
-        Color32 c;
-        std::memcpy(&c, data + ((side - 1 - static_cast<size_t>(y)) * side + static_cast<size_t>(x)) * 4, 4);
-        return c;
-    };
     size_t tileCount = 0;
     for (size_t i = 0, n = side * side; i < n; ++i) {
         Color32 c;
@@ -213,6 +208,10 @@ void Board::LoadUncompleteGame() {
     auto* coverRenderer = coverObject->GetComponent<engine::MeshRenderer>();
     auto* highlightRenderer = highlightObject->GetComponent<engine::MeshRenderer>();
     auto* errorRenderer = errorObject->GetComponent<engine::MeshRenderer>();
+    // The last picture's main and cover meshes, arrays and all: a load of
+    // the same size overwrites them in place (no zero fill, no new pages).
+    if (spareMainMesh_) mainRenderer->mesh = std::move(spareMainMesh_);
+    if (spareCoverMesh_) coverRenderer->mesh = std::move(spareCoverMesh_);
     mainMesh = mainRenderer->mesh;
     coverMesh = coverRenderer->mesh;
     highlightMesh = highlightRenderer->mesh;
@@ -221,12 +220,16 @@ void Board::LoadUncompleteGame() {
     coverRenderer->sortingOrder = 1;
     highlightRenderer->sortingOrder = 2;
     errorRenderer->sortingOrder = 4;
-    mainMesh->vertices.resize(tileCount * 4);
-    coverMesh->vertices.resize(tileCount * 4);
-    mainMesh->colors.resize(tileCount * 4);
-    coverMesh->colors.resize(tileCount * 4);
-    board_rules::BuildQuadTriangles(mainMesh->triangles, tileCount);
-    coverMesh->triangles = mainMesh->triangles;
+    for (engine::Mesh* mesh : {mainMesh.get(), coverMesh.get()}) {
+        // Grown from empty rather than moved: what it held is written over.
+        if (mesh->vertices.capacity() < tileCount * 4) {
+            mesh->vertices.clear();
+            mesh->colors.clear();
+        }
+        mesh->vertices.resize(tileCount * 4);
+        mesh->colors.resize(tileCount * 4);
+        board_rules::ExtendQuadTriangles(mesh->triangles, tileCount);
+    }
     BuildBoardTexture();
     uint8_t* texels = boardTexture->Pixels().Data();
     uint8_t* rings = boardRenderer->RingsForWriting();
@@ -245,6 +248,7 @@ void Board::LoadUncompleteGame() {
     Tile::mainCam = mainCam;
     Tile::eventHandler = eventHandler;
     tiles.reserve(tileCount);
+    paintedTiles.reserve(tileCount);
     // The bomb finds its tiles by pixel: the grid fills as the tiles are placed.
     tileGrid_.assign(side * side, nullptr);
     numberGrid_.assign(tileGrid_.size(), 0);
@@ -252,33 +256,43 @@ void Board::LoadUncompleteGame() {
     bombStamp_ = 0;
     const Color32 back = Color32::From(backColor);
     const Color32 clear{};
+    const Color32 backdrop = backdrop_;
+    // Written through locals: the byte stores of texels and rings could
+    // alias any member, which the compiler would then read again per tile.
     engine::Vec3* mainVertex = mainMesh->vertices.data();
     engine::Vec3* coverVertex = coverMesh->vertices.data();
     Color32* mainColor = mainMesh->colors.data();
     Color32* coverColor = coverMesh->colors.data();
+    Tile** gridOut = tileGrid_.data();
+    int* numberOut = numberGrid_.data();
+    numberOfTile_.resize(tileCount);
+    int* tileNumberOut = numberOfTile_.data();
+    const int* status = tileStatus.data();
+    TilePooler& pool = *tilePooler;
     const float half = Tile::size / 2, coverHalf = Tile::size / 2 * kCoverCoef;
     int index = 0;
     for (int x = 0; x < size; ++x) {
+        const float cx = (static_cast<float>(x) + 0.5f) * Tile::size;
+        const uint8_t* colorColumn = colorPixels + static_cast<size_t>(x) * 4;
+        const uint8_t* grayColumn = grayPixels + static_cast<size_t>(x) * 4;
+        uint8_t* texelColumn = texels + static_cast<size_t>(x) * 4;
         for (int y = 0; y < size; ++y) {
-            const Color32 p = pixel(colorPixels, x, y);
-            uint8_t* texel = texels + ((side - 1 - static_cast<size_t>(y)) * side + static_cast<size_t>(x)) * 4;
+            // Row side - 1 - y of the images and the texture (rows from the top).
+            const size_t row = (side - 1 - static_cast<size_t>(y)) * side * 4;
+            Color32 p;
+            std::memcpy(&p, colorColumn + row, 4);
+            uint8_t* texel = texelColumn + row;
             if (!board_rules::IsTilePixel(p)) {
-                std::memcpy(texel, &backdrop_, 4);
+                std::memcpy(texel, &backdrop, 4);
                 continue;
             }
-            const Color32 g = pixel(grayPixels, x, y);
+            Color32 g;
+            std::memcpy(&g, grayColumn + row, 4);
             const auto k = static_cast<size_t>(index);
+            const size_t cell = static_cast<size_t>(x) * side + static_cast<size_t>(y);
 
-            Tile* tile = tilePooler->GetPooledTile();
-            tile->shown = true;
-            tile->raised = false;
-            const bool painted = tileStatus[k] != 0;
-            tile->isPainted = painted;
-            if (painted)
-                paintedTiles.push_back(tile);
-            else
-                notPaintedTiles.PushBack(tile);
-
+            Tile* tile = pool.GetPooledTile();
+            const bool painted = status[k] != 0;
             const int number = numbering.NumberOf(p);
             if (looks.size() <= static_cast<size_t>(number)) looks.resize(static_cast<size_t>(number) + 1);
             Look& look = looks[static_cast<size_t>(number)];
@@ -290,22 +304,24 @@ void Board::LoadUncompleteGame() {
                 look.cover = Color32::From(look.gray);
                 look.coverShown = Over(look.cover.ToColor(), backColor);
             }
-            tile->color = look.color;
-            tile->color32 = p;
-            tile->gray = look.gray;
-            tile->board = this;
             tile->x = x;
             tile->y = y;
             tile->index = index;
-            tiles.push_back(tile);
-            tileGrid_[Cell(x, y)] = tile;
             tile->number = number;
-            if (tilesByNumber_.size() <= static_cast<size_t>(number)) {
-                tilesByNumber_.resize(static_cast<size_t>(number) + 1);
-                indicesByNumber_.resize(static_cast<size_t>(number) + 1);
-            }
-            tilesByNumber_[static_cast<size_t>(number)].push_back(tile);
-            indicesByNumber_[static_cast<size_t>(number)].push_back(index);
+            tile->isPainted = painted;
+            tile->shown = true;
+            tile->raised = false;
+            tile->color32 = p;
+            tile->board = this;
+            tile->color = look.color;
+            tile->gray = look.gray;
+            if (painted)
+                paintedTiles.push_back(tile);
+            else
+                notPaintedTiles.PushBack(tile);
+            tiles.push_back(tile);
+            gridOut[cell] = tile;
+            tileNumberOut[k] = number;
 
             // Numbers appear in order, so the record of number k is at k - 1.
             if (static_cast<size_t>(number) > dataTiles.size()) dataTiles.push_back({number, 0, 0});
@@ -314,10 +330,9 @@ void Board::LoadUncompleteGame() {
                 ++d.Painted;
             else
                 ++d.NotPainted;
-            if (!painted) numberGrid_[Cell(x, y)] = number;
+            if (!painted) numberOut[cell] = number;
 
             // Its quads (as board_rules::AppendQuad makes them), colours and texel.
-            const float cx = (static_cast<float>(x) + 0.5f) * Tile::size;
             const float cy = (static_cast<float>(y) + 0.5f) * Tile::size;
             engine::Vec3* mv = mainVertex + k * 4;
             mv[0] = {cx - half, cy - half, 0};
@@ -341,6 +356,22 @@ void Board::LoadUncompleteGame() {
             rings[static_cast<size_t>(y) * side + static_cast<size_t>(x)] = painted ? 0 : 1;
             ++index;
         }
+    }
+    // Each number's lists in load order, after the pass: written in it, a
+    // few dozen lists filling side by side with the pass's other streams
+    // cost more than this second look at the numbers.
+    if (tilesByNumber_.size() < dataTiles.size() + 1) {
+        tilesByNumber_.resize(dataTiles.size() + 1);
+        indicesByNumber_.resize(dataTiles.size() + 1);
+    }
+    for (const DataTiles& d : dataTiles) {
+        tilesByNumber_[static_cast<size_t>(d.Number)].reserve(static_cast<size_t>(d.Painted + d.NotPainted));
+        indicesByNumber_[static_cast<size_t>(d.Number)].reserve(static_cast<size_t>(d.Painted + d.NotPainted));
+    }
+    for (size_t k = 0, n = tiles.size(); k < n; ++k) {
+        const auto number = static_cast<size_t>(numberOfTile_[k]);
+        tilesByNumber_[number].push_back(tiles[k]);
+        indicesByNumber_[number].push_back(static_cast<int>(k));
     }
     colors = numbering.Colors();
     // Unpainted tiles left per number, -1 for none.
@@ -591,12 +622,18 @@ void Board::ResetVariables() {
     StopBoosterPainting();
     UnloadTiles();
     if (bottomButtons) bottomButtons->ResetVariables();
+    // Their renderers, gone at the end of the frame, let the kept meshes go now.
+    for (GameObject* o : {mainObject, coverObject})
+        if (auto* r = o ? o->GetComponent<engine::MeshRenderer>() : nullptr) r->mesh = nullptr;
     for (GameObject** o : {&mainObject, &coverObject, &highlightObject, &errorObject, &numbersObject_, &inputObject_}) {
         if (*o) engine::Destroy(*o);
         *o = nullptr;
     }
     tileNumbers_ = nullptr;
     numberGrid_.clear();
+    // Kept for the next picture (see spareMainMesh_).
+    if (mainMesh) spareMainMesh_ = std::move(mainMesh);
+    if (coverMesh) spareCoverMesh_ = std::move(coverMesh);
     mainMesh = coverMesh = highlightMesh = errorMesh = nullptr;
     boardTexture = nullptr;
     boardRenderer = nullptr;

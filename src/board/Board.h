@@ -272,6 +272,11 @@ private:
     std::vector<int> highlightQuadOf_;
     void ForgetHighlightQuads();
     std::vector<Tile*> touchedTiles_;
+    // The number of each tile by index, written by the load for the lists above.
+    std::vector<int> numberOfTile_;
+    // The main and cover meshes of the picture last unloaded, taken by the
+    // next load with their arrays' size and capacity.
+    std::shared_ptr<engine::Mesh> spareMainMesh_, spareCoverMesh_;
     engine::Color32 highlightColor_{};
     bool loaded_ = false;
 

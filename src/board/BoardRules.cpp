@@ -52,10 +52,11 @@ void AppendQuad(std::vector<engine::Vec3>& vertices, int x, int y, float coef) {
     vertices.push_back({cx + h, cy - h, 0});
 }
 
-void BuildQuadTriangles(std::vector<int>& triangles, size_t quads) {
-    triangles.resize(quads * 6);
-    int* t = triangles.data();
-    for (size_t k = 0; k < quads; ++k, t += 6) {
+namespace {
+// Quads [from, quads) of a list sized for them.
+void WriteQuadTriangles(std::vector<int>& triangles, size_t from, size_t quads) {
+    int* t = triangles.data() + from * 6;
+    for (size_t k = from; k < quads; ++k, t += 6) {
         const int b = static_cast<int>(k * 4);
         t[0] = b;
         t[1] = b + 3;
@@ -64,6 +65,18 @@ void BuildQuadTriangles(std::vector<int>& triangles, size_t quads) {
         t[4] = b + 2;
         t[5] = b + 1;
     }
+}
+}  // namespace
+
+void BuildQuadTriangles(std::vector<int>& triangles, size_t quads) {
+    triangles.resize(quads * 6);
+    WriteQuadTriangles(triangles, 0, quads);
+}
+
+void ExtendQuadTriangles(std::vector<int>& triangles, size_t quads) {
+    const size_t kept = std::min(triangles.size() / 6, quads);
+    triangles.resize(quads * 6);
+    WriteQuadTriangles(triangles, kept, quads);
 }
 
 BottomInfo MakeBottomInfo(float canvasWidth, int colorCount) {

@@ -3,6 +3,7 @@
 // scene objects so they can be checked on their own.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +20,9 @@ inline constexpr float kTileSize = 0.1f;
 // A pixel is a tile unless it is fully transparent or pure white. On 8-bit
 // channels "within 1e-10 of white" can only mean all four at 255.
 inline bool IsTilePixel(engine::Color32 p) {
-    return p.a != 0 && !(p.r == 255 && p.g == 255 && p.b == 255 && p.a == 255);
+    uint32_t v;
+    std::memcpy(&v, &p, 4);
+    return p.a != 0 && v != 0xFFFFFFFFu;
 }
 
 // The grey cover: the grey pixel moved 30 % towards white, alpha included.
@@ -42,15 +45,22 @@ public:
         // Neighbouring pixels mostly share a colour; the few colours of a
         // picture are found in a small table before the map.
         if (lastNumber_ != 0 && key == lastKey_) return lastNumber_;
-        const size_t slot = (key * 2654435761u) >> (32 - kRecentBits);
-        if (recentNumber_[slot] != 0 && recentKey_[slot] == key) {
-            lastKey_ = key;
-            return lastNumber_ = recentNumber_[slot];
+        // Probed a few slots on: colours sharing a slot do not push each
+        // other out (they did, and half the lookups reached the map).
+        size_t slot = (key * 2654435761u) >> (32 - kRecentBits);
+        for (int probe = 0; probe < kProbes; ++probe, slot = (slot + 1) % kRecent) {
+            if (recentNumber_[slot] == 0) {
+                const int number = Add(key, c);
+                recentKey_[slot] = key;
+                recentNumber_[slot] = number;
+                return number;
+            }
+            if (recentKey_[slot] == key) {
+                lastKey_ = key;
+                return lastNumber_ = recentNumber_[slot];
+            }
         }
-        const int number = Add(key, c);
-        recentKey_[slot] = key;
-        recentNumber_[slot] = number;
-        return number;
+        return Add(key, c);  // a crowded stretch of the table: the map alone
     }
     const std::vector<engine::Color>& Colors() const { return colors_; }
     void Clear();
@@ -60,9 +70,11 @@ private:
         return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16 | uint32_t(c.a) << 24;
     }
     int Add(uint32_t key, engine::Color32 c);
-    static constexpr int kRecentBits = 6;
-    uint32_t recentKey_[1 << kRecentBits] = {};
-    int recentNumber_[1 << kRecentBits] = {};  // 0: empty
+    static constexpr int kRecentBits = 8;
+    static constexpr size_t kRecent = size_t{1} << kRecentBits;
+    static constexpr int kProbes = 8;
+    uint32_t recentKey_[kRecent] = {};
+    int recentNumber_[kRecent] = {};  // 0: empty
     std::unordered_map<uint32_t, int> numbers_;
     std::vector<engine::Color> colors_;
     uint32_t lastKey_ = 0;
@@ -82,6 +94,9 @@ std::string BuildProgress(const std::vector<int>& status);
 void AppendQuad(std::vector<engine::Vec3>& vertices, int x, int y, float coef);
 // Two triangles per quad for `quads` quads: (b, b+3, b+1), (b+3, b+2, b+1).
 void BuildQuadTriangles(std::vector<int>& triangles, size_t quads);
+// The same for a list that BuildQuadTriangles or this made before, for any
+// count: the quads it already holds are kept as they are.
+void ExtendQuadTriangles(std::vector<int>& triangles, size_t quads);
 
 // One row of buttons, each a sixth of the canvas width, one page per colour.
 BottomInfo MakeBottomInfo(float canvasWidth, int colorCount);

@@ -9,14 +9,6 @@ void TileList::Clear() {
     live_ = 0;
 }
 
-void TileList::PushBack(Tile* tile) {
-    if (tile->*slot_ >= 0) return;
-    if (items_.size() > 64 && items_.size() - live_ > live_) Compact();  // holes never outgrow the tiles
-    tile->*slot_ = static_cast<int>(items_.size());
-    items_.push_back(tile);
-    ++live_;
-}
-
 bool TileList::Contains(const Tile* tile) const { return tile->*slot_ >= 0; }
 
 bool TileList::Remove(Tile* tile) {

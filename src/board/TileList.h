@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-class Tile;
+#include "board/Tile.h"
 
 class TileList {
 public:
@@ -23,7 +23,14 @@ public:
         live_ = 0;
     }
     void Reserve(size_t n) { items_.reserve(n); }
-    void PushBack(Tile* tile);
+    // Inline: a load pushes every unpainted tile.
+    void PushBack(Tile* tile) {
+        if (tile->*slot_ >= 0) return;
+        if (items_.size() > 64 && items_.size() - live_ > live_) Compact();  // holes never outgrow the tiles
+        tile->*slot_ = static_cast<int>(items_.size());
+        items_.push_back(tile);
+        ++live_;
+    }
     bool Contains(const Tile* tile) const;
     // False when the tile was not in the list.
     bool Remove(Tile* tile);

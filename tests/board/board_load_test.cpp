@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 #include "BoardFixture.h"
 #include "board/BoardRules.h"
@@ -311,6 +312,91 @@ TEST(BoardLoad, LeavingReturnsTilesToThePoolAndTheNextPictureReusesThem) {
     }
     EXPECT_EQ(s.setup.tilePooler->PooledCount(), 5u);
     EXPECT_EQ(s.board->mainMesh->vertices.size(), 16u);
+}
+
+// What a load leaves on the board, drawn or read later.
+struct BoardState {
+    std::vector<engine::Vec3> mainVertices, coverVertices;
+    std::vector<Color32> mainColors, coverColors;
+    std::vector<int> mainTriangles, coverTriangles;
+    std::vector<uint8_t> texels;
+    std::vector<std::vector<engine::Vec3>> highlightByNumber;
+    std::vector<std::tuple<int, int, int, bool>> tiles;  // x, y, number, painted
+};
+
+BoardState StateOf(Board& b) {
+    BoardState st{b.mainMesh->vertices, b.coverMesh->vertices, b.mainMesh->colors, b.coverMesh->colors,
+                  b.mainMesh->triangles, b.coverMesh->triangles, {}, {}, {}};
+    const engine::Image& img = b.boardTexture->Pixels();
+    st.texels.assign(img.Data(), img.Data() + img.SizeBytes());
+    for (const Tile* t : b.tiles) st.tiles.emplace_back(t->x, t->y, t->number, t->isPainted);
+    // A number's tiles as the highlight finds them.
+    for (int n = 1; n <= static_cast<int>(b.colors.size()); ++n) {
+        b.Highlight(n);
+        st.highlightByNumber.push_back(b.highlightMesh->vertices);
+    }
+    return st;
+}
+
+void ExpectSameState(const BoardState& a, const BoardState& b) {
+    auto near = [](const std::vector<engine::Vec3>& u, const std::vector<engine::Vec3>& v) {
+        if (u.size() != v.size()) return false;
+        for (size_t i = 0; i < u.size(); ++i)
+            if (u[i].x != v[i].x || u[i].y != v[i].y || u[i].z != v[i].z) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(a.mainVertices, b.mainVertices));
+    EXPECT_TRUE(near(a.coverVertices, b.coverVertices));
+    EXPECT_EQ(a.mainColors, b.mainColors);
+    EXPECT_EQ(a.coverColors, b.coverColors);
+    EXPECT_EQ(a.mainTriangles, b.mainTriangles);
+    EXPECT_EQ(a.coverTriangles, b.coverTriangles);
+    EXPECT_EQ(a.texels, b.texels);
+    EXPECT_EQ(a.tiles, b.tiles);
+    ASSERT_EQ(a.highlightByNumber.size(), b.highlightByNumber.size());
+    for (size_t n = 0; n < a.highlightByNumber.size(); ++n)
+        EXPECT_TRUE(near(a.highlightByNumber[n], b.highlightByNumber[n])) << "number " << n + 1;
+}
+
+// The board keeps the last picture's meshes for the next load: nothing of
+// the last picture may show through, whatever its size and progress.
+TEST(BoardLoad, APictureLoadedAfterAnotherIsTheSameAsOneLoadedFirst) {
+    const Picture scan = MakePicture(kScanPicture);
+    const Picture small = MakePicture({"rg", "gr"});
+    const Picture holes = MakePicture({"r.", "gb"});
+    struct Case {
+        const char* name;
+        const Picture* before;
+        std::string beforeProgress;
+        const Picture* picture;
+        std::string progress;
+    };
+    const Case cases[] = {
+        {"smaller", &scan, "110011010", &small, ""},
+        {"larger", &small, "1010", &scan, "000000001"},
+        {"same size, other pixels", &holes, "101", &small, "0110"},
+        {"same picture, painted since", &scan, "", &scan, "101000011"},
+        {"same picture, unpainted since", &scan, "110011010", &scan, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardState reference;
+        {
+            BoardScene fresh;
+            if (!c.progress.empty()) fresh.Prefs().SetString("game_progress_Room_1_1", c.progress);
+            fresh.Open(*c.picture);
+            reference = StateOf(*fresh.board);
+        }
+        BoardScene s;
+        s.Prefs().SetString("game_progress_Room_1_1", c.beforeProgress);
+        s.Open(*c.before);
+        s.Leave();
+        s.Frame();
+        s.Prefs().SetString("game_progress_Room_1_1", c.progress);
+        s.Open(*c.picture);
+        ExpectSameState(StateOf(*s.board), reference);
+        EXPECT_TRUE(s.board->mainMesh->Validate().empty());
+    }
 }
 
 TEST(BoardLoad, ShowingTheBoardAgainWithoutLeavingRebuildsItOnce) {
