@@ -5,11 +5,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/core/SharedLib.h"
+#include "engine/net/HttpChecks.h"
 
 namespace engine {
 
@@ -94,14 +94,6 @@ struct HttpClient::Transfer {
 
 namespace {
 
-HttpClient* g_default = nullptr;
-
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 // Checks the address; fills the scheme-and-host form used in log lines.
 bool CheckUrl(const std::string& url, std::string& logUrl, std::string& error) {
     CURLU* u = g_curl->url();
@@ -117,21 +109,12 @@ bool CheckUrl(const std::string& url, std::string& logUrl, std::string& error) {
     } else if (g_curl->url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || !scheme) {
         error = "invalid address: no scheme";
     } else {
-        std::string s = Lower(scheme);
+        std::string s = http::LowerAscii(scheme);
         if (s != "http" && s != "https") {
             error = "unsupported address scheme '" + s + "' (only http and https)";
         } else {
             ok = true;
-            char* host = nullptr;
-            char* port = nullptr;
-            char* path = nullptr;
-            g_curl->url_get(u, CURLUPART_HOST, &host, 0);
-            g_curl->url_get(u, CURLUPART_PORT, &port, 0);
-            g_curl->url_get(u, CURLUPART_PATH, &path, 0);
-            logUrl = s + "://" + (host ? host : "") + (port ? std::string(":") + port : "") + (path ? path : "");
-            g_curl->free(host);
-            g_curl->free(port);
-            g_curl->free(path);
+            logUrl = http::LogAddress(url);
         }
     }
     g_curl->free(scheme);
@@ -151,25 +134,13 @@ std::string OriginOf(const std::string& url) {
         if (g_curl->url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
             g_curl->url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
             g_curl->url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
-            origin = Lower(scheme) + "://" + Lower(host) + ":" + port;
+            origin = http::LowerAscii(scheme) + "://" + http::LowerAscii(host) + ":" + port;
         g_curl->free(scheme);
         g_curl->free(host);
         g_curl->free(port);
     }
     g_curl->url_cleanup(u);
     return origin;
-}
-
-bool ValidHeaderName(const std::string& name) {
-    if (name.empty()) return false;
-    for (unsigned char c : name) {
-        if (c <= ' ' || c == ':' || c >= 0x7f) return false;
-    }
-    return true;
-}
-
-bool ValidHeaderValue(const std::string& value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
 }  // namespace
@@ -180,11 +151,8 @@ HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() {
     while (!transfers_.empty()) Remove(transfers_.begin()->first, "cancelled");
     if (multi_) g_curl->multi_cleanup(static_cast<CURLM*>(multi_));
-    if (g_default == this) g_default = nullptr;
+    if (Default() == this) SetDefault(nullptr);
 }
-
-HttpClient* HttpClient::Default() { return g_default; }
-void HttpClient::SetDefault(HttpClient* client) { g_default = client; }
 
 HttpRequestPtr HttpClient::Get(std::string_view url, const HttpHeaders& headers,
                                const std::optional<HttpOptions>& options) {
@@ -209,11 +177,11 @@ HttpRequestPtr HttpClient::Get(std::string_view url, const HttpHeaders& headers,
         Fail(request, error);
         return request;
     }
+    if (std::string bad = http::HeadersError(headers); !bad.empty()) {
+        Fail(request, std::move(bad));
+        return request;
+    }
     for (auto& [name, value] : headers) {
-        if (!ValidHeaderName(name) || !ValidHeaderValue(value)) {
-            Fail(request, "invalid request header '" + (ValidHeaderName(name) ? name : std::string("?")) + "'");
-            return request;
-        }
         // "Name;" is curl's way to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         curl_slist* next = g_curl->slist_append(t->headers, line.c_str());

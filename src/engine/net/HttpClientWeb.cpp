@@ -4,10 +4,10 @@
 // request headers never sent on past a redirect.
 #ifdef __EMSCRIPTEN__
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/net/HttpChecks.h"
 #include "engine/net/HttpClient.h"
 
 extern "C" {
@@ -30,8 +30,6 @@ struct HttpClient::Transfer {
 
 namespace {
 
-HttpClient* g_default = nullptr;
-
 void* Key(int id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
 
 // Scheme and host checked here; the rest of the address is the browser's to parse.
@@ -41,8 +39,7 @@ bool CheckUrl(const std::string& url, std::string& logUrl, std::string& error) {
         error = "invalid address: no scheme";
         return false;
     }
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string scheme = http::LowerAscii(url.substr(0, colon));
     if (scheme != "http" && scheme != "https") {
         error = "unsupported address scheme '" + scheme + "' (only http and https)";
         return false;
@@ -55,24 +52,8 @@ bool CheckUrl(const std::string& url, std::string& logUrl, std::string& error) {
         error = "invalid address: bad character";
         return false;
     }
-    // No credentials or query in log lines.
-    std::string rest = url.substr(colon + 3);
-    rest = rest.substr(0, rest.find_first_of("?#"));
-    if (size_t at = rest.substr(0, rest.find('/')).find('@'); at != std::string::npos) rest = rest.substr(at + 1);
-    logUrl = scheme + "://" + rest;
+    logUrl = http::LogAddress(url);
     return true;
-}
-
-bool ValidHeaderName(const std::string& name) {
-    if (name.empty()) return false;
-    for (unsigned char c : name) {
-        if (c <= ' ' || c == ':' || c >= 0x7f) return false;
-    }
-    return true;
-}
-
-bool ValidHeaderValue(const std::string& value) {
-    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
 }  // namespace
@@ -81,11 +62,8 @@ HttpClient::HttpClient() {}
 
 HttpClient::~HttpClient() {
     while (!transfers_.empty()) Remove(transfers_.begin()->first, "cancelled");
-    if (g_default == this) g_default = nullptr;
+    if (Default() == this) SetDefault(nullptr);
 }
-
-HttpClient* HttpClient::Default() { return g_default; }
-void HttpClient::SetDefault(HttpClient* client) { g_default = client; }
 
 HttpRequestPtr HttpClient::Get(std::string_view url, const HttpHeaders& headers,
                                const std::optional<HttpOptions>& options) {
@@ -101,14 +79,12 @@ HttpRequestPtr HttpClient::Get(std::string_view url, const HttpHeaders& headers,
         Fail(request, error);
         return request;
     }
-    std::string lines;
-    for (auto& [name, value] : headers) {
-        if (!ValidHeaderName(name) || !ValidHeaderValue(value)) {
-            Fail(request, "invalid request header '" + (ValidHeaderName(name) ? name : std::string("?")) + "'");
-            return request;
-        }
-        lines += name + ":" + value + "\n";
+    if (std::string bad = http::HeadersError(headers); !bad.empty()) {
+        Fail(request, std::move(bad));
+        return request;
     }
+    std::string lines;
+    for (auto& [name, value] : headers) lines += name + ":" + value + "\n";
     auto ms = [](std::chrono::milliseconds d) { return static_cast<int>(std::clamp<long long>(d.count(), 1, 1LL << 30)); };
     t->id = pr_fetch_start(request->url_.c_str(), lines.c_str(), ms(o.connectTimeout), ms(o.totalTimeout),
                            static_cast<double>(o.maxBodyBytes));
