@@ -43,7 +43,11 @@ void LevelMapButton::Start() {
             auto* map = MapController::Instance();
             if (!map) return;
             map->ClickLevelButton(idButton);
-            if (GameController::instance) GameController::instance->ClickStartButton();
+            if (auto* flow = GameController::instance) {
+                flow->ClickStartButton();
+                // The chosen room's pictures, whichever tab the map was opened from.
+                flow->SetFooterActive(0);
+            }
             map->DisableMapButton();
             // Choosing a level closes the map: the level's pictures are behind it.
             if (map->mapWindow) map->mapWindow->Hide();

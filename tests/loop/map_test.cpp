@@ -88,9 +88,10 @@ TEST_F(LoopTest, CompletingLevelsMovesTheCurrentLevelOnAndStopsAtTheLast) {
     EXPECT_EQ(Record(LevelKey::Room_3).State, StateLevel::Complete);
 }
 
-TEST_F(LoopTest, ChoosingALevelOnTheMapIsNotStored) {
+TEST_F(LoopTest, ChoosingALevelOnTheMapShowsItsPicturesFromAnyTabAndIsNotStored) {
     Map()->CompleteLevel();
     Map()->CompleteLevel();  // Room_3 is current and stored
+    Click("canvasHome/Footer/Tab_2");  // the map is opened from the create tab
     Click("canvasHome/mapButton");
     Map()->mapWindow->ScrollTo(LevelKey::Room_2);
     Frames(1);
@@ -99,7 +100,10 @@ TEST_F(LoopTest, ChoosingALevelOnTheMapIsNotStored) {
     EXPECT_TRUE(Shown("Rooms/Room_2"));
     EXPECT_FALSE(Shown("canvasMap/background"));
     EXPECT_FALSE(Shown("canvasHome/mapButton"));
-    // The home grid shows the chosen level's pictures.
+    // The home grid shows the chosen level's pictures, on their tab.
+    EXPECT_EQ(Flow()->currentTab, 0);
+    EXPECT_TRUE(Shown("canvasHome/List/Grid/Item_1"));
+    EXPECT_FALSE(Shown("canvasHome/Create"));
     ASSERT_TRUE(Flow()->currentLevelSpriteData);
     EXPECT_EQ(Flow()->currentLevelSpriteData->LevelKey, LevelKey::Room_2);
     EXPECT_EQ(Prefs().GetString("CurrentLevel"), "Room_3");
