@@ -62,6 +62,58 @@ void Toast::FitToText() {
     // The width first: the wrapped height is measured at the text's rect width.
     backgroundTransform->SetSize({width + kPaddingX, backgroundTransform->Size().y});
     backgroundTransform->SetSize({width + kPaddingX, messageTransform->PreferredHeight() + kPaddingY});
+    Place();
+}
+
+namespace {
+
+// A panel with whatever of it stands out (the title ribbon over its top edge).
+engine::Rect ShownBounds(engine::GameObject* object, engine::Rect bounds) {
+    for (size_t i = 0; i < object->ChildCount(); ++i) {
+        engine::GameObject* child = object->Child(i);
+        if (!child->ActiveSelf()) continue;
+        if (const auto* rt = engine::RectTransform::Of(child)) {
+            const engine::Rect r = rt->CanvasRect();
+            const float x1 = std::max(bounds.x + bounds.w, r.x + r.w), y1 = std::max(bounds.y + bounds.h, r.y + r.h);
+            bounds.x = std::min(bounds.x, r.x);
+            bounds.y = std::min(bounds.y, r.y);
+            bounds.w = x1 - bounds.x;
+            bounds.h = y1 - bounds.y;
+        }
+        bounds = ShownBounds(child, bounds);
+    }
+    return bounds;
+}
+
+}  // namespace
+
+void Toast::Place() {
+    if (!homeKnown_) {
+        homeY_ = backgroundTransform->AnchoredPosition().y;
+        homeKnown_ = true;
+    }
+    auto* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
+    if (!canvas) return;
+    // Canvas space, y up from the bottom; the background hangs from the bottom edge by its centre.
+    const float canvasHeight = canvas->Size().y;
+    const float half = backgroundTransform->Size().y / 2;
+    const engine::Rect own = backgroundTransform->CanvasRect();
+    float y = homeY_;
+    for (const auto& ref : keepClearOf) {
+        engine::RectTransform* panel = ref.Get();
+        if (!panel || !panel->gameObject()->ActiveInHierarchy()) continue;
+        const engine::Rect r = ShownBounds(panel->gameObject(), panel->CanvasRect());
+        if (own.x >= r.x + r.w || own.x + own.w <= r.x) continue;  // beside it
+        if (y - half >= r.y + r.h + kMargin || y + half <= r.y - kMargin) continue;  // clear already
+        const float under = r.y - kMargin - half;
+        const float over = r.y + r.h + kMargin + half;
+        if (under - half >= kMargin) y = under;
+        else if (over + half <= canvasHeight - kMargin) y = over;
+        // No room either side: inside the screen, on the roomier side.
+        else y = r.y > canvasHeight - (r.y + r.h) ? std::max(under, kMargin + half)
+                                                  : std::min(over, canvasHeight - kMargin - half);
+    }
+    backgroundTransform->SetAnchoredPosition({backgroundTransform->AnchoredPosition().x, y});
 }
 
 void Toast::Hide() {

@@ -1,11 +1,17 @@
 // Toast: messages shown one at a time from a queue. The "show" animation
 // state fades the toast in and out. The toast is sized to its text; a long
-// message wraps so the toast keeps kMargin from the screen's sides.
+// message wraps so the toast keeps kMargin from the screen's sides. It sits
+// at its place above the palette bar unless a panel it keeps clear of is
+// shown there; then it goes under that panel, or over it where there is no
+// room under it.
 #pragma once
 #include <deque>
 #include <string>
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "framework/I18n.h"
 
 namespace engine {
@@ -38,6 +44,8 @@ public:
     engine::RectTransform* backgroundTransform = nullptr;
     engine::Text* messageTransform = nullptr;
     engine::CanvasGroup* group = nullptr;  // faded by the "show" state
+    // Panels a message must not cover while they are shown (the completion view).
+    std::vector<engine::Ref<engine::RectTransform>> keepClearOf;
     bool isShowing = false;
     std::deque<AToast> queue;
 
@@ -56,5 +64,8 @@ public:
 private:
     void SetChildrenActive(bool on);
     void FitToText();
+    void Place();
     bool animShow_ = false;
+    float homeY_ = 0;  // the background's own height above the bottom
+    bool homeKnown_ = false;
 };

@@ -54,6 +54,7 @@
 #include "feedback/Sound.h"
 #include "framework/GameConfig.h"
 #include "framework/I18n.h"
+#include "framework/Toast.h"
 #include "game/BaseController.h"
 #include "game/GameController.h"
 #include "game/LevelSpritesData.h"
@@ -353,7 +354,10 @@ void BuildGameScene(engine::World&) {
     BuildLevelWindows();
     BuildDevtools();
     BuildEngagement(flow);
-    BuildToast();
+    GameObject* toasts = BuildToast();
+    // Share's message, or the doubled reward's, never covers the completion view's buttons.
+    if (auto* toast = toasts->GetComponentInChildren<Toast>(); toast && flow->completeDialog)
+        toast->keepClearOf.emplace_back(RectTransform::Of(flow->completeDialog));
 }
 
 }  // namespace scenes

@@ -20,6 +20,8 @@
 #include "economy/TutorialWindow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "engine/platform/Platform.h"
+#include "export/ExportFiles.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -278,6 +280,21 @@ TEST_P(ShapesTest, EveryScreenAndWindowFitsAndNoControlsOverlap) {
     Wait(1);
     ASSERT_TRUE(Shown("canvasMain/completeDialog"));
     Check("completion");
+    // Share's message (three lines) stays clear of the view, inside the screen.
+    engine::Settings::Set(export_files::kFolderSetting, dataDir + "/pictures");
+    engine::Platform::SetSpawner([](const std::vector<std::string>&, bool) { return engine::SpawnResult{}; });
+    Run("click canvasMain/completeDialog/shareButton\nwait 0.6\n");
+    engine::Platform::SetSpawner(nullptr);
+    {
+        ASSERT_TRUE(Shown("canvasToast/Toast/Background"));
+        const Rect toast = engine::RectTransform::Of(Find("canvasToast/Toast/Background"))->ScreenRect();
+        for (const char* part : {"canvasMain/completeDialog", "canvasMain/completeDialog/Title"}) {
+            const Rect r = engine::RectTransform::Of(Find(part))->ScreenRect();
+            EXPECT_TRUE(Empty(Intersect(toast, r))) << Describe(toast) << " covers " << part << " " << Describe(r);
+        }
+    }
+    Check("share");
+    Wait(5.5f);
     Run("click canvasMain/completeDialog/keepButton\nwait 0.6\n");
     Check("keep");
     Back();
