@@ -42,8 +42,9 @@ constexpr Color kFrameBack{0.45f, 0.32f, 0.22f, 1};
 
 GameObject* BuildBanner(AdManager* ads) {
     auto* canvasRt = engine::RectTransform::Create("canvasBanner", nullptr);
-    // Over the painting screen, under every window.
-    canvasRt->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = 2;
+    // Under the painting screen's canvas, which draws nothing where it sits:
+    // the completion view's dim covers it as it covers the board.
+    canvasRt->gameObject()->AddComponent<engine::Canvas>()->sortingOrder = 0;
     auto* rt = ui_art::Rect("Banner", canvasRt->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -kBannerTop},
                             {kBannerWidth, kBannerHeight});
     // A house creative: one of the pictures of a room not reached yet, its name and a line.

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../game/GameSceneFixture.h"
+#include "engine/assets/Image.h"
 #include "engine/core/Settings.h"
 #include "engine/storage/DataFolder.h"
 #include "framework/Toast.h"
@@ -93,6 +94,34 @@ TEST_F(AdvertsTest, TheBannerShowsWhileAPictureIsOpenAndCoversNoControl) {
     EXPECT_EQ(Named(analytics::kSecondServiceFile, "revenue_action").size(), 1u);
     OpenPicture(1);
     EXPECT_EQ(Named(analytics::kSecondServiceFile, "revenue_action").size(), 2u);
+}
+
+TEST_F(AdvertsTest, TheCompletionViewDimsTheBannerWhichStaysShown) {
+    OpenPicture(1);
+    Wait(1);
+    ASSERT_TRUE(Shown("canvasBanner/Banner/Creative"));
+    // The banner's white ground, right of its picture and under its tag.
+    const engine::Rect banner = ScreenRectOf("canvasBanner/Banner");
+    const int x = static_cast<int>(banner.x + banner.w - 12), y = static_cast<int>(banner.y + banner.h - 8);
+    auto brightness = [&](const char* name) {
+        const std::string path = dataDir + "/" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(app.SaveScreenshotNow(path, &error)) << error;
+        const engine::ImageResult shot = engine::LoadImageFile(path);
+        EXPECT_TRUE(shot.ok) << shot.error;
+        const engine::Color32 c = shot.image.GetPixel(x, y);
+        return (c.r + c.g + c.b) / 3;
+    };
+    EXPECT_GT(brightness("painting"), 200);
+    for (Tile* t : TheBoard()->tiles)
+        if (!t->isPainted) {
+            GameState::selectedNumber = t->number;
+            t->Paint();
+        }
+    Wait(1);
+    ASSERT_TRUE(Shown("canvasMain/completeDialog"));
+    EXPECT_TRUE(Shown("canvasBanner/Banner/Creative"));
+    EXPECT_LT(brightness("completion"), 120);
 }
 
 TEST_F(AdvertsTest, ABannerThatCannotLoadShowsNothingAndRetries) {
