@@ -43,9 +43,28 @@ async function launch(userDir, viewport) {
   });
 }
 
-// Opens the game and collects console errors.
-async function open(ctx, url, errors) {
+// Every frame the page shows from now (Chromium's screencast, made small);
+// the function returned stops it and gives them.
+async function watchFrames(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const shown = [];
+  cdp.on('Page.screencastFrame', (f) => {
+    shown.push(Buffer.from(f.data, 'base64'));
+    cdp.send('Page.screencastFrameAck', { sessionId: f.sessionId }).catch(() => {});
+  });
+  await cdp.send('Page.startScreencast', { format: 'png', maxWidth: 180, maxHeight: 320, everyNthFrame: 1 });
+  return async () => {
+    await cdp.send('Page.stopScreencast');
+    await cdp.detach();
+    return shown.map((b) => PNG.decode(b));
+  };
+}
+
+// Opens the game and collects console errors; with watch, page.loadFrames()
+// gives the frames shown while it loaded.
+async function open(ctx, url, errors, watch) {
   const page = ctx.pages()[0] || await ctx.newPage();
+  if (watch) page.loadFrames = await watchFrames(page);
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
     if (process.env.PR_WEB_VERBOSE) console.log('  page: ' + m.text());
@@ -66,6 +85,12 @@ function distinctColours(img) {
   const seen = new Set();
   for (let i = 0; i < img.data.length; i += 4 * 7) seen.add((img.data[i] << 16) | (img.data[i + 1] << 8) | img.data[i + 2]);
   return seen.size;
+}
+
+function blackShare(img) {
+  let black = 0, all = 0;
+  for (let i = 0; i < img.data.length; i += 4 * 7, all++) if (img.data[i] + img.data[i + 1] + img.data[i + 2] < 12) black++;
+  return black / all;
 }
 
 function pixel(img, x, y) {
@@ -164,8 +189,12 @@ async function main() {
     // --- first visit: home, picture 1 of Room_1, paint some tiles of number 1
     let errors = [];
     let ctx = await launch(userDir, viewport);
-    let page = await open(ctx, url, errors);
+    let page = await open(ctx, url, errors, true);
     await page.waitForTimeout(5000);  // the start-up animation
+    const loading = await page.loadFrames();
+    const blackest = Math.max(...loading.map(blackShare));
+    check(loading.length > 1 && blackest < 0.5, 'the loading text gives way to a drawn frame, no black one (' +
+          loading.length + ' frames, the blackest ' + Math.round(100 * blackest) + ' % black)');
     const home = await shot(page, 'home');
     check(distinctColours(home) > 20, 'the home screen is drawn (' + distinctColours(home) + ' colours)');
 

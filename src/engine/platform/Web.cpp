@@ -24,7 +24,15 @@ void PrepareOptions(AppOptions& options) {
 namespace {
 void OneFrame(void* arg) {
     auto* app = static_cast<App*>(arg);
-    if (app->Frame()) return;
+    const bool running = app->Frame();
+    // The page's loading text stays until a frame is drawn: the frames
+    // before it (the first scene loading) leave the canvas black.
+    static bool drawn = false;
+    if (!drawn && !app->LastFrameSkipped()) {
+        drawn = true;
+        EM_ASM({ if (Module.prDrawn) Module.prDrawn(); });
+    }
+    if (running) return;
     emscripten_cancel_main_loop();
     app->Shutdown();
     EM_ASM({ if (Module.prEnded) Module.prEnded(); });
