@@ -189,6 +189,11 @@ async function main() {
     // --- first visit: home, picture 1 of Room_1, paint some tiles of number 1
     let errors = [];
     let ctx = await launch(userDir, viewport);
+    // What reaches a key listener before the page's own: was it taken from the browser?
+    await ctx.addInitScript(() => {
+      window.prKeys = [];
+      window.addEventListener('keydown', (e) => setTimeout(() => window.prKeys.push(e.key + ':' + e.defaultPrevented)), true);
+    });
     let page = await open(ctx, url, errors, true);
     await page.waitForTimeout(5000);  // the start-up animation
     const loading = await page.loadFrames();
@@ -197,6 +202,17 @@ async function main() {
           loading.length + ' frames, the blackest ' + Math.round(100 * blackest) + ' % black)');
     const home = await shot(page, 'home');
     check(distinctColours(home) > 20, 'the home screen is drawn (' + distinctColours(home) + ' colours)');
+
+    // Keys the game does not use stay the browser's; Tab stays the game's; F11 is full screen at once.
+    for (const k of ['Control+l', 'F12', 'Tab']) await page.keyboard.press(k);
+    await page.waitForTimeout(100);
+    const keys = await page.evaluate(() => window.prKeys.filter((k) => !/^(Control|Shift)/.test(k)));
+    check(keys.join(' ') === 'l:false F12:false Tab:true', 'browser keys reach the browser: ' + keys.join(' '));
+    await page.keyboard.press('F11');
+    const full = await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 2000 }).then(() => true, () => false);
+    await page.keyboard.press('F11');
+    const out = await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 2000 }).then(() => true, () => false);
+    check(full && out, 'F11 puts the page in full screen and takes it out');
 
     // HttpClient over fetch: an answer, an error status, a refused scheme, the size cap.
     const get = async (address, cap) => {
