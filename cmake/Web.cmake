@@ -50,9 +50,26 @@ add_link_options(-fexceptions -mtail-call)
 function(pr_web_executable target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html")
   set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
+  # The catalogues go into the page's files at /locale, as beside the desktop binary.
+  find_program(MSGFMT msgfmt REQUIRED)
+  file(STRINGS "${CMAKE_SOURCE_DIR}/po/LINGUAS" linguas REGEX "^[a-zA-Z_]+$")
+  set(mo_files)
+  foreach(lang ${linguas})
+    set(mo "${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES/pixelrooms.mo")
+    add_custom_command(OUTPUT "${mo}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/locale/${lang}/LC_MESSAGES"
+      COMMAND ${MSGFMT} --check -o "${mo}" "${CMAKE_SOURCE_DIR}/po/${lang}.po"
+      DEPENDS "${CMAKE_SOURCE_DIR}/po/${lang}.po"
+      COMMENT "Compiling the ${lang} catalogue")
+    list(APPEND mo_files "${mo}")
+  endforeach()
+  add_custom_target(web_translations DEPENDS ${mo_files})
+  add_dependencies(${target} web_translations)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${mo_files}")
   target_link_options(${target} PRIVATE
     "--shell-file=${shell}"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=${CMAKE_BINARY_DIR}/locale@/locale"
     "--js-library=${CMAKE_SOURCE_DIR}/web/library.js"
     -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1

@@ -33,13 +33,13 @@ function findChromium() {
 const FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync'];
 
-async function launch(userDir, viewport) {
+async function launch(userDir, viewport, locale) {
   const args = FLAGS.slice();
   const root = process.getuid && process.getuid() === 0;
   if (root) args.push('--no-sandbox');
   return chromium.launchPersistentContext(userDir, {
     executablePath: findChromium(), headless: true, args, chromiumSandbox: !root,
-    viewport, deviceScaleFactor: 1, timeout: 60000,
+    viewport, deviceScaleFactor: 1, timeout: 60000, locale: locale || 'en-US',
   });
 }
 
@@ -60,19 +60,32 @@ async function watchFrames(page) {
   };
 }
 
-// Opens the game and collects console errors; with watch, page.loadFrames()
-// gives the frames shown while it loaded.
+// Opens the game and collects console errors (and every line in page.lines);
+// with watch, page.loadFrames() gives the frames shown while it loaded.
 async function open(ctx, url, errors, watch) {
   const page = ctx.pages()[0] || await ctx.newPage();
   if (watch) page.loadFrames = await watchFrames(page);
+  page.lines = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
+    page.lines.push(m.text());
     if (process.env.PR_WEB_VERBOSE) console.log('  page: ' + m.text());
   });
   page.on('pageerror', (e) => errors.push('page error: ' + e.message));
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.prFrames && window.prFrames() > 5, null, { timeout: 60000 });
   return page;
+}
+
+// Home, then picture 1 of Room_1, as after a reload.
+async function openFirstPicture(page) {
+  const tab = await waitForObject(page, 'canvasHome/Footer/Tab_0', 15000);
+  if (tab) await tap(page, tab);
+  const item = await waitForObject(page, 'canvasHome/List/Grid/Item_1', 5000);
+  if (item) await tap(page, item);
+  await page.waitForFunction(() => Module.ccall('pr_web_tiles_of', 'string', ['number', 'number'], [0, 1]) !== '',
+                             null, { timeout: 10000 });
+  await frames(page, 30);
 }
 
 async function shot(page, name) {
@@ -279,18 +292,12 @@ async function main() {
     check(errors.length === 0, 'no console error on the first visit' + (errors.length ? ': ' + errors.join(' | ') : ''));
     await ctx.close();
 
-    // --- the browser closed and opened again: the tiles are still painted
+    // --- the browser closed and opened again, now in German: the tiles are still painted
     errors = [];
-    ctx = await launch(userDir, viewport);
+    ctx = await launch(userDir, viewport, 'de-DE');
     page = await open(ctx, url, errors);
-    await page.waitForTimeout(5000);
-    const tab2 = await waitForObject(page, 'canvasHome/Footer/Tab_0', 10000);
-    if (tab2) await tap(page, tab2);
-    const item2 = await waitForObject(page, 'canvasHome/List/Grid/Item_1', 5000);
-    if (item2) await tap(page, item2);
-    await page.waitForFunction(() => Module.ccall('pr_web_tiles_of', 'string', ['number', 'number'], [0, 1]) !== '',
-                               null, { timeout: 10000 });
-    await frames(page, 30);
+    check(page.lines.includes('[info] i18n: texts in de'), 'a German browser gets the German texts');
+    await openFirstPicture(page);
     const reopened = await shot(page, 'reopened');
     const again = ones.map((t) => pixel(reopened, t.x, t.y));
     check(again.every((c, i) => close(c, after[i])), 'after the browser closed, the tiles are still painted: ' +

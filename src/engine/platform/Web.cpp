@@ -5,6 +5,7 @@
 
 #include "engine/app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/PrefStore.h"
 
@@ -19,6 +20,7 @@ void PrepareOptions(AppOptions& options) {
     }
     if (options.dataDir.empty()) options.dataDir = kDataDir;
     if (options.assetsDir.empty()) options.assetsDir = kAssetsDir;
+    if (!Settings::Find("locale_dir")) Settings::Set("locale_dir", kLocaleDir);
 }
 
 namespace {

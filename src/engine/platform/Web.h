@@ -23,8 +23,10 @@ struct AppOptions;
 namespace web {
 inline constexpr const char* kDataDir = "/data";
 inline constexpr const char* kAssetsDir = "/assets";
+// The translations, preloaded with the assets.
+inline constexpr const char* kLocaleDir = "/locale";
 
-// The page's size, the data folder and the assets for the browser.
+// The page's size, the data folder, the assets and the translations for the browser.
 void PrepareOptions(AppOptions& options);
 // Runs the app's frames from the browser's animation frames; never returns.
 void RunMainLoop(App& app);
