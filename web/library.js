@@ -1,25 +1,80 @@
 // The browser side of the platform layer, linked into the game with
 // --js-library. The C++ side declares these in engine/platform/Web.h.
 mergeInto(LibraryManager.library, {
-  // The data folder lives on IndexedDB. A sync asked for while one runs is
-  // run again right after it, so the last save always reaches the database.
+  // The data folder lives on IndexedDB. A sync puts the files changed since
+  // the last one in one transaction, made and committed at once: a page
+  // being closed runs no more callbacks, and IDBFS's own syncfs reads the
+  // whole database before it writes, so it never got to write then.
+  // What the database holds is known from the load (web/shell.html) and
+  // from every write since; a file written in the same millisecond as the
+  // last sync counts as changed. Without that knowledge (no load, a failed
+  // write) syncfs compares with the database itself, coalesced: one asked
+  // for while one runs runs again after it.
   pr_web_sync_data: function () {
     var s = Module.prSync || (Module.prSync = { running: false, again: false, done: 0, failed: '' });
+    var known = Module.prDataKnown, db = IDBFS.dbs['/data'];
+    var failed = function (what) {
+      s.failed = String(what && (what.message || what.name || what.code || what.errno) || what);
+      console.warn('[warning] the save could not be written to the browser storage: ' + s.failed);
+    };
+    if (known && db && !s.running) {
+      var at = Date.now(), local = prDataFiles();
+      if (!local) return;
+      try {
+        var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+        Object.keys(local).sort().forEach(function (p) {
+          if (known.files[p] === local[p] && local[p] < known.at) return;
+          IDBFS.loadLocalEntry(p, function (err, entry) {
+            if (err) throw err;
+            store.put(entry, p);
+          });
+        });
+        Object.keys(known.files).sort().reverse().forEach(function (p) { if (!(p in local)) store['delete'](p); });
+        Module.prDataKnown = { files: local, at: at };
+        tx.oncomplete = function () { s.failed = ''; s.done++; };
+        tx.onabort = function () {
+          Module.prDataKnown = null;  // the next save compares with the database
+          failed(tx.error || 'aborted');
+        };
+        if (tx.commit) tx.commit();
+      } catch (e) {
+        Module.prDataKnown = null;
+        failed(e);
+        if (tx) try { tx.abort(); } catch (e2) { /* done already */ }
+      }
+      return;
+    }
     if (s.running) { s.again = true; return; }
     s.running = true;
+    var since = Date.now(), files = prDataFiles();  // what syncfs sees now
     FS.syncfs(false, function (err) {
       s.running = false;
       if (err) {
-        s.failed = String(err && (err.message || err.code || err.errno) || err);
-        console.warn('[warning] the save could not be written to the browser storage: ' + s.failed);
+        failed(err);
       } else {
         s.failed = '';
         s.done++;
+        if (files) Module.prDataKnown = { files: files, at: since };
       }
       if (s.again) { s.again = false; _pr_web_sync_data(); }
     });
   },
-  pr_web_sync_data__deps: ['$FS'],
+  pr_web_sync_data__deps: ['$FS', '$IDBFS', '$prDataFiles'],
+
+  // The data folder's files and their times (path -> ms); null when it is not mounted.
+  $prDataFiles: function () {
+    var out = null;
+    try {
+      IDBFS.getLocalSet(FS.lookupPath('/data').node.mount, function (err, set) {
+        if (err) return;
+        out = {};
+        Object.keys(set.entries).forEach(function (p) { out[p] = set.entries[p].timestamp.getTime(); });
+      });
+    } catch (e) { /* not mounted */ }
+    return out;
+  },
+  $prDataFiles__deps: ['$FS', '$IDBFS'],
 
   pr_web_page_width: function () { return window.innerWidth | 0; },
   // What SDL's browser code calls (Emscripten's own SDL port adds the same).

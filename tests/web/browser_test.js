@@ -304,6 +304,14 @@ async function main() {
           JSON.stringify(again));
     check((await tiles(page, 1, 100000)).length === left1, 'as many tiles of number 1 are left as before');
 
+    // Two more tiles, and the page reloaded at once: they are still painted.
+    for (const t of (await tiles(page, 1, 2))) await tap(page, t);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => window.prFrames && window.prFrames() > 5, null, { timeout: 60000 });
+    await openFirstPicture(page);
+    const afterReload = (await tiles(page, 1, 100000)).length;
+    check(afterReload === left1 - 2, 'tiles painted just before a reload are kept (' + left1 + ' -> ' + afterReload + ')');
+
     // --- the rest of the picture, number by number, tapped
     const rest = (await tiles(page, 0, 100000)).sort((a, b) => a.number - b.number);
     for (const t of rest) await tap(page, t);
