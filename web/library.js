@@ -81,6 +81,11 @@ mergeInto(LibraryManager.library, {
   pr_web_page_width__deps: ['$autoResumeAudioContext', '$dynCall'],
   pr_web_page_height: function () { return window.innerHeight | 0; },
 
+  // A finger is the main pointer: a phone's or tablet's browser.
+  pr_web_touch_first: function () {
+    return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+  },
+
   pr_web_open_url: function (url) {
     var w = window.open(UTF8ToString(url), '_blank', 'noopener');
     return w === null ? 0 : 1;

@@ -38,6 +38,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -280,9 +281,9 @@ Main BuildMain() {
                                 {600, 96});
     ui_art::Image(lesson->gameObject(), ui_art::Sprite("panel_toast.png"), Color::White(), false);
     auto* lessonText = ui_art::Rect("Text", lesson->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-48, -12});
-    // A phone pinches; a desktop has the wheel and the zoom keys.
-    ui_art::Label(lessonText->gameObject(),
-                  engine::Input::IsMobilePlatform() ? _("Pinch to zoom in") : _("Scroll or press + to zoom in"), 34,
+    // A phone pinches (also in its browser); a desktop has the wheel and the zoom keys.
+    const bool pinch = engine::Input::IsMobilePlatform() || engine::Platform::TouchFirst();
+    ui_art::Label(lessonText->gameObject(), pinch ? _("Pinch to zoom in") : _("Scroll or press + to zoom in"), 34,
                   Color::White())
         ->wrap = true;  // a longer translation takes two lines
     out.lessonBlock = lesson->gameObject();

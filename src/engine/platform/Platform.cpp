@@ -341,6 +341,14 @@ Vec2 Platform::DisplaySize() {
 
 void Platform::SetHeadlessDisplaySize(Vec2 pixels) { S().headlessDisplay = pixels; }
 
+bool Platform::TouchFirst() {
+#ifdef __EMSCRIPTEN__
+    return pr_web_touch_first() != 0;
+#else
+    return false;
+#endif
+}
+
 float Platform::PixelDensity() {
     Vec2 points = WindowSize();
     if (points.x <= 0) return 1;

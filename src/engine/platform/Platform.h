@@ -78,6 +78,8 @@ public:
     // Drawable pixels per window point; 1 without a window.
     static float PixelDensity();
     static bool IsMobile() { return false; }
+    // The player points with a finger first (a phone's or tablet's browser).
+    static bool TouchFirst();
     static void Vibrate() {}
 
     static void Quit();

@@ -14,6 +14,7 @@ int pr_web_page_height(void);
 int pr_web_open_url(const char* url);
 int pr_web_offer_download(const char* path);
 int pr_web_choose_file(const char* accept);
+int pr_web_touch_first(void);
 }
 
 namespace engine {
