@@ -86,6 +86,12 @@ mergeInto(LibraryManager.library, {
     return window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
   },
 
+  pr_web_reduced_motion: function () {
+    if (!window.matchMedia) return -1;
+    if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) return 1;
+    return window.matchMedia('(prefers-reduced-motion: no-preference)').matches ? 0 : -1;
+  },
+
   pr_web_open_url: function (url) {
     var w = window.open(UTF8ToString(url), '_blank', 'noopener');
     return w === null ? 0 : 1;

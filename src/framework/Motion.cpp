@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/Settings.h"
+#include "engine/platform/Web.h"
 #include "engine/storage/PrefStore.h"
 
 extern char** environ;
@@ -51,7 +52,7 @@ std::string Trim(std::string s) {
 // shell, given a second at most.
 int AskGnome() {
 #ifdef __EMSCRIPTEN__
-    return -1;  // a page has no desktop settings to ask
+    return pr_web_reduced_motion();  // the browser passes on the system's choice
 #else
     if (!OnPath("gsettings")) return -1;
     int fds[2];

@@ -15,6 +15,8 @@ int pr_web_open_url(const char* url);
 int pr_web_offer_download(const char* path);
 int pr_web_choose_file(const char* accept);
 int pr_web_touch_first(void);
+// 1: the page is asked for less motion, 0: not, -1: the browser does not say.
+int pr_web_reduced_motion(void);
 }
 
 namespace engine {
