@@ -63,6 +63,19 @@ void GameController::PickImage(int /*maxSize*/) {
     if (engine::GalleryPicker::WaitsForDrop()) Toast::ShowMessage(_("Drop a PNG or JPEG image on the window"), 4);
 }
 
+// A photo dropped on the create tab goes to the editor, as a picked one
+// would; elsewhere (or with a pick asked for) the picker's own rules hold.
+void GameController::TakeDroppedPhotos() {
+    engine::Ref<GameController> self(this);
+    engine::GalleryPicker::SetUnaskedDropHandler([self](const std::string& path) {
+        GameController* flow = self.Get();
+        const auto shown = [](engine::GameObject* g) { return g && g->ActiveInHierarchy(); };
+        if (!flow || !(shown(flow->createListItems) || shown(flow->createScreen))) return false;
+        OnImagePicked(*flow, path);
+        return true;
+    });
+}
+
 void GameController::OnBackFromCreateScreen() {
     SetShown(createListItems, true);
     SetShown(createScreen, false);

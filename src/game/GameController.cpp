@@ -104,6 +104,7 @@ void GameController::Start() {
     // Pictures from photos painted under their old keys keep their painting.
     picture_keys::CarryOverPhotoKeys(CUtils::Prefs());
     OnMyWorkClick();
+    TakeDroppedPhotos();
 
     auto& prefs = CUtils::Prefs();
     const bool firstStart = !prefs.HasKey(FIRST_START_KEY);
@@ -128,6 +129,7 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     if (instance == this) instance = nullptr;
+    engine::GalleryPicker::SetUnaskedDropHandler(nullptr);
 }
 
 const LevelSpritesData* GameController::FindCurrentLevelSpriteData() {

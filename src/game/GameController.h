@@ -140,6 +140,7 @@ public:
     // Create tab: pick a photo and open it in the editor (src/catalogue/CreateFlow.cpp).
     void OnCreateButtonClick();
     void PickImage(int maxSize);
+    void TakeDroppedPhotos();
     void OnBackFromCreateScreen();
     void AddItemToHome(const LItem& lItem, bool isDownloading);
     int GetCountColorImages(Tamsel::Map::LevelKey levelKey) const;

@@ -176,6 +176,19 @@ TEST_F(PlatformTest, GalleryPickerAnswersFromScriptDropOrDialog) {
     EXPECT_EQ(got, (std::vector<std::string>{"/home/me/dog.png"}));
     EXPECT_FALSE(GalleryPicker::Pending());
 
+    // With nothing asked, a handler may take the drop, at the next poll.
+    std::vector<std::string> unasked;
+    GalleryPicker::SetUnaskedDropHandler([&](const std::string& p) {
+        unasked.push_back(p);
+        return true;
+    });
+    GalleryPicker::Dropped("/home/me/bird.jpg");
+    EXPECT_TRUE(unasked.empty());
+    Platform::Update();
+    EXPECT_EQ(unasked, (std::vector<std::string>{"/home/me/bird.jpg"}));
+    EXPECT_TRUE(got.size() == 1 && !GalleryPicker::Pending());
+    GalleryPicker::SetUnaskedDropHandler(nullptr);
+
     // A native dialog: zenity with the title and the filter as arguments.
     got.clear();
     GalleryPicker::SetDialogsEnabled(true);

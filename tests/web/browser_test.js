@@ -263,6 +263,18 @@ async function main() {
       await frames(page, 5);
       await shot(page, 'create');
       check(!(await pointOf(page, cellPath)), 'the picked photo opens in the editor');
+      // Back to the tab; a photo dropped on the page opens the editor as well.
+      await page.keyboard.press('Escape');
+      await waitForObject(page, cellPath, 5000);
+      const photo = fs.readFileSync(path.join(__dirname, '../../assets/levels/Room_2/color/4.png')).toString('base64');
+      await page.evaluate((b64) => {
+        const dt = new DataTransfer();
+        dt.items.add(new File([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))], 'dropped.png', { type: 'image/png' }));
+        document.getElementById('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+      }, photo);
+      await page.waitForFunction((p) => Module.ccall('pr_web_point_of', 'string', ['string'], [p]) === '', cellPath,
+                                 { timeout: 10000 }).catch(() => {});
+      check(!(await pointOf(page, cellPath)), 'a photo dropped on the create tab opens in the editor');
     }
 
     const tab = await waitForObject(page, 'canvasHome/Footer/Tab_0', 10000);

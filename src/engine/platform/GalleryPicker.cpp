@@ -24,6 +24,7 @@ struct Picker {
     std::string answer;
     bool haveQueued = false;  // answered before anyone asked
     std::string queued;
+    std::vector<std::string> unasked;  // dropped while nothing was asked for
     std::vector<GalleryPicker::Callback> cancelled;
     bool dialogs = false;
     int pid = -1;
@@ -34,6 +35,11 @@ struct Picker {
 Picker& P() {
     static Picker p;
     return p;
+}
+
+std::function<bool(const std::string&)>& UnaskedDrop() {
+    static std::function<bool(const std::string&)> handler;
+    return handler;
 }
 
 void StopDialog() {
@@ -150,10 +156,14 @@ void GalleryPicker::Answer(const std::string& path) {
 
 void GalleryPicker::Dropped(const std::string& path) {
     if (!P().pending) {
-        Log::Info("dropped file ignored, no picture was asked for: " + path);
+        P().unasked.push_back(path);
         return;
     }
     Answer(path);
+}
+
+void GalleryPicker::SetUnaskedDropHandler(std::function<bool(const std::string& path)> handler) {
+    UnaskedDrop() = std::move(handler);
 }
 
 bool GalleryPicker::Pending() { return P().pending; }
@@ -178,6 +188,10 @@ void GalleryPicker::Poll() {
     p.cancelled.clear();
     for (auto& cb : cancelled)
         if (cb) cb(std::string());
+    auto unasked = std::move(p.unasked);
+    p.unasked.clear();
+    for (const std::string& path : unasked)
+        if (!UnaskedDrop() || !UnaskedDrop()(path)) Log::Info("dropped file ignored, no picture was asked for: " + path);
     if (!p.pending) return;
     if (!p.haveAnswer && p.fd >= 0) PollDialog();
     if (!p.haveAnswer) return;

@@ -152,6 +152,9 @@ public:
     static PickerPermission Pick(const std::string& title, const std::string& mimeFilter, Callback callback);
     static void Answer(const std::string& path);
     static void Dropped(const std::string& path);
+    // Takes a file dropped while nothing was asked for, at the next poll
+    // (true: taken; otherwise the drop is ignored). One; nullptr removes it.
+    static void SetUnaskedDropHandler(std::function<bool(const std::string& path)> handler);
     static bool Pending();
     // A pick waits in a window with no file dialog to show (none installed):
     // only a dropped file can answer it.
