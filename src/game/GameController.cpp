@@ -217,13 +217,17 @@ void GameController::OpenUrl(const std::string& url) { engine::Platform::OpenURL
 // ---------------------------------------------------------------- every frame
 
 void GameController::Update() {
-    // The back key closes the topmost window first; with none open it leaves the game.
+    // The back key closes the topmost window first; with none open it leaves
+    // the game, except in a browser: a page has nowhere to go back to, and
+    // an ended game would only ask for a reload.
     if (engine::Input::GetKeyDown(engine::Key::Escape) && Shown(canvasHome) &&
         homeShownFrame_ != engine::Time::frameCount && !back_key::CloseTopWindow()) {
+#ifndef __EMSCRIPTEN__
         if (auto* app = engine::App::Current())
             app->Quit();
         else
             engine::Platform::Quit();
+#endif
     }
     const auto* render = engine::RenderSystem::Current();
     const int width = render ? static_cast<int>(render->ScreenSize().x) : 0;

@@ -226,6 +226,10 @@ async function main() {
     await page.keyboard.press('F11');
     const out = await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 2000 }).then(() => true, () => false);
     check(full && out, 'F11 puts the page in full screen and takes it out');
+    await page.keyboard.press('Escape');
+    await frames(page, 10);
+    check(await page.evaluate(() => document.getElementById('status').classList.contains('hidden')),
+          'Escape on the home screen does not end the game in a page');
 
     // HttpClient over fetch: an answer, an error status, a refused scheme, the size cap.
     const get = async (address, cap) => {
