@@ -25,6 +25,7 @@ struct Picker {
     bool haveQueued = false;  // answered before anyone asked
     std::string queued;
     std::vector<std::string> unasked;  // dropped while nothing was asked for
+    bool pageChooser = false;          // the browser's file chooser is open for the pick
     std::vector<GalleryPicker::Callback> cancelled;
     bool dialogs = false;
     int pid = -1;
@@ -135,7 +136,8 @@ PickerPermission GalleryPicker::Pick(const std::string& title, const std::string
         return PickerPermission::Granted;
     }
 #ifdef __EMSCRIPTEN__
-    if (pr_web_choose_file(mimeFilter.c_str())) return PickerPermission::Granted;
+    p.pageChooser = pr_web_choose_file(mimeFilter.c_str()) != 0;
+    if (p.pageChooser) return PickerPermission::Granted;
 #endif
     if (p.dialogs && StartDialog(title, mimeFilter)) return PickerPermission::Granted;
     Log::Info("gallery picker: \"" + title + "\": drop an image on the window");
@@ -170,7 +172,7 @@ bool GalleryPicker::Pending() { return P().pending; }
 
 bool GalleryPicker::WaitsForDrop() {
     const Picker& p = P();
-    return p.pending && !p.haveAnswer && p.dialogs && p.pid <= 0;
+    return p.pending && !p.haveAnswer && p.dialogs && p.pid <= 0 && !p.pageChooser;
 }
 
 void GalleryPicker::Cancel() {
