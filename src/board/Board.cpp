@@ -862,6 +862,10 @@ void Board::PayForBooster(const std::vector<Tile*>& willPaint, const std::functi
     boosterPaid_.clear();
     for (const Tile* t : willPaint)
         if (!t->isPainted) boosterPaid_.push_back(t->index);
+    PayForPaidTiles(pay);
+}
+
+void Board::PayForPaidTiles(const std::function<void()>& pay) {
     if (loaded_ && !isGameComplete && !boosterPaid_.empty()) {
         if (CUtils::Prefs().Merges() != storeMerges_) MergeStoredProgress();
         if (!isGameComplete) {

@@ -176,6 +176,9 @@ public:
     // A booster starts: the tiles it will paint are stored as painted and
     // `pay` (which takes the stock and saves) writes them in the same save.
     void PayForBooster(const std::vector<Tile*>& willPaint, const std::function<void()>& pay);
+    // The same for the tile indices already in boosterPaid_ (found unpainted
+    // from the status list, so the tiles themselves are not read here).
+    void PayForPaidTiles(const std::function<void()>& pay);
     // The board unloads: a booster painting cut short stops here and its
     // running flag is cleared; an interrupted finish-now painting is wound
     // up (isTestBomb and the bomb's isFinishNow cleared).

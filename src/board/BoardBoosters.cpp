@@ -42,19 +42,23 @@ engine::Routine Board::CoBucket(Tile* tile) {
     bucketRunning_ = true;
 
     paintBucketTiles.clear();
+    boosterPaid_.clear();
     const int number = tile->number;
     if (number > 0 && static_cast<size_t>(number) < tilesByNumber_.size()) {
         // Unpainted by the status list (in tile order, compact), so the
-        // scattered tiles are visited only when they are painted.
+        // scattered tiles are visited only when they are painted; what is
+        // paid for is known from it too.
         const std::vector<Tile*>& list = tilesByNumber_[static_cast<size_t>(number)];
         const std::vector<int>& indices = indicesByNumber_[static_cast<size_t>(number)];
         for (size_t i = 0; i < list.size(); ++i) {
             const auto index = static_cast<size_t>(indices[i]);
-            if (index < tileStatus.size() ? tileStatus[index] == 0 : notPaintedTiles.Contains(list[i]))
+            if (index < tileStatus.size() ? tileStatus[index] == 0 : notPaintedTiles.Contains(list[i])) {
                 paintBucketTiles.push_back(list[i]);
+                boosterPaid_.push_back(indices[i]);
+            }
         }
     }
-    PayForBooster(paintBucketTiles, [bucket] { bucket->PaintWithBucket(); });
+    PayForPaidTiles([bucket] { bucket->PaintWithBucket(); });
     const int batch = BucketBatch(notPaintedTiles.Count());
     int counter = 0;
     const size_t n = paintBucketTiles.size();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace board_rules {
 
@@ -35,9 +36,19 @@ std::vector<int> ParseProgress(std::string_view stored, size_t tileCount, size_t
 }
 
 std::string BuildProgress(const std::vector<int>& status) {
-    std::string out;
-    out.reserve(status.size());
-    for (int s : status) out += std::to_string(s);
+    // One digit a tile (a booster's save writes 10 000 of them at its tap).
+    std::string out(status.size(), '0');
+    for (size_t i = 0; i < status.size(); ++i) {
+        const int s = status[i];
+        if (s >= 0 && s <= 9) {
+            out[i] = static_cast<char>('0' + s);
+        } else {
+            // Never stored by the game; written as before, digits and all.
+            out.resize(i);
+            for (size_t k = i; k < status.size(); ++k) out += std::to_string(status[k]);
+            break;
+        }
+    }
     return out;
 }
 

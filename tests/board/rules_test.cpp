@@ -71,6 +71,8 @@ TEST(BoardRules, ProgressStringPaintsOnlyWhatItVouchesForAndWritesDigits) {
     EXPECT_TRUE(br::ParseProgress("101", 0).empty());
     EXPECT_EQ(br::BuildProgress({1, 0, 1, 0}), "1010");
     EXPECT_EQ(br::BuildProgress({}), "");
+    // A status the game never stores is still written out whole.
+    EXPECT_EQ(br::BuildProgress({1, 12, -1, 0}), "112-10");
 }
 
 TEST(BoardRules, QuadCornersAndTrianglesFollowTheBoardLayout) {

@@ -1,5 +1,6 @@
 // What each export writes, decoded: the PNG's pixels, the GIF's frames, the
 // PDF's page; and the painting order's stored form.
+#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -56,6 +57,12 @@ TEST(PaintOrder, StoredOrdersAreReadTolerantly) {
     std::vector<int> big(10000);
     std::iota(big.rbegin(), big.rend(), 0);
     EXPECT_EQ(paint_order::Parse(paint_order::Format(big), big.size()), big);
+    // Written at the widest an entry can be, then cut: the extremes and a reused string.
+    std::string text = "left over from before";
+    paint_order::Format({INT_MIN, 0, INT_MAX, -7, 9, 10, 99, 100, 999, 1000, 9999, 10000, 65535, 99999, 100000}, text);
+    EXPECT_EQ(text, "-2147483648,0,2147483647,-7,9,10,99,100,999,1000,9999,10000,65535,99999,100000");
+    paint_order::Format({}, text);
+    EXPECT_EQ(text, "");
     EXPECT_EQ(paint_order::Key("Room_2_5"), "paint_order_Room_2_5");
 }
 
