@@ -1010,9 +1010,12 @@ void Board::WriteHighlightQuad(size_t quad, const Tile* tile) {
 }
 
 void Board::UnHighlight(Tile* tile) {
+    // A tile not highlighted (its slot says so) leaves its quad entry unread:
+    // it is not asked for ahead, so reading it would wait for memory.
+    if (!beingHighlights.Remove(tile)) return;
     const auto index = static_cast<size_t>(tile->index);
     const int quad = index < highlightQuadOf_.size() ? highlightQuadOf_[index] : -1;
-    if (!beingHighlights.Remove(tile) || !highlightMesh || quad < 0) return;
+    if (!highlightMesh || quad < 0) return;
     // Move the last quad into the hole: one quad changes, not the whole mesh.
     engine::Mesh& mesh = *highlightMesh;
     const size_t last = highlightQuadIndex_.size() - 1;

@@ -92,6 +92,11 @@ public:
 
 private:
     void MakeAllPending();
+    // Slots for bursts of burstCount particles, all empty (with maxBursts).
+    void MakeSlots(int burstCount);
+    // Burst e's particles in its slot (with maxBursts, the slots made).
+    void MakeInSlot(const Pending& e);
+    void MakeParticles(Particle* out, int n, const Pending& e);
     // Ends the bursts emitted before seq (pending, or flying in their slots).
     void EndBefore(uint32_t seq);
     // The first of the next n draws (the state moves past them).
