@@ -121,8 +121,6 @@ void Texture::Adopt(ImageResult r) const {
     delete bytes;
 }
 
-int Texture::Width() const { return Decoded() ? image_.Width() : deferredWidth_; }
-int Texture::Height() const { return Decoded() ? image_.Height() : deferredHeight_; }
 
 Color32 Texture::GetPixel(int x, int y) const {
     Decode();

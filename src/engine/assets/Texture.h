@@ -50,8 +50,9 @@ public:
     Texture& operator=(const Texture&) = delete;
     ~Texture();
 
-    int Width() const;
-    int Height() const;
+    // Inline: painting checks the board's texture size once a tile.
+    int Width() const { return Decoded() ? image_.Width() : deferredWidth_; }
+    int Height() const { return Decoded() ? image_.Height() : deferredHeight_; }
 
     Image& Pixels() {
         Decode();

@@ -23,7 +23,7 @@ void GridRenderer::EnsureRingSize() {
     ++ringsVersion_;
 }
 
-void GridRenderer::SetRinged(int x, int y, bool on) {
+void GridRenderer::SetRingedSizing(int x, int y, bool on) {
     EnsureRingSize();
     if (x < 0 || y < 0 || x >= cols_ || y >= rows_) return;
     ringed_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)] = on ? 1 : 0;

@@ -35,7 +35,15 @@ public:
     bool blend = true;
 
     // Sized to the texture (cleared) when the texture's size changes.
-    void SetRinged(int x, int y, bool on);
+    void SetRinged(int x, int y, bool on) {
+        // Inline when already sized: painting clears one ring a tile.
+        if (cells && x >= 0 && y >= 0 && x < cols_ && y < rows_ && cells->Width() == cols_ && cells->Height() == rows_) {
+            ringed_[static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x)] = on ? 1 : 0;
+            ++ringsVersion_;
+            return;
+        }
+        SetRingedSizing(x, y, on);
+    }
     // The ring flags to write many at once (row-major, row 0 at the bottom,
     // sized to the texture); counts as a change.
     uint8_t* RingsForWriting();
@@ -64,6 +72,7 @@ public:
 
 private:
     void EnsureRingSize();
+    void SetRingedSizing(int x, int y, bool on);
     void DrawRings(DrawContext& ctx, const Axis& ax, const Axis& ay, double stepX, double stepY, double x0, double y0,
                    int rows);
     int cols_ = 0, rows_ = 0;
