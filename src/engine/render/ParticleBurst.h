@@ -10,7 +10,9 @@
 // its particles are made when it is next simulated or drawn, so a burst
 // cleared or ended before then costs a note, not its particles. With
 // maxBursts set, one renderer carries many small bursts (each in colours of
-// its own) and a new one ends the one emitted maxBursts before it.
+// its own) and a new one ends the one emitted maxBursts before it; such a
+// burst, with nothing noted before it, is made in its slot at once (the
+// same particles: the note would only be written and read back).
 #pragma once
 #include <cstdint>
 #include <memory>
