@@ -68,28 +68,17 @@ void ParticleBurst::Emit(Vec3 at, Color32 start, Color32 end) {
     const Vec2 origin = at.xy();
     const bool first = !IsPlaying();
     const uint32_t seq = nextSeq_++;
-    const Pending e{origin, NextDraws(count), count, angleMin, angleMax - angleMin, minSpeed, maxSpeed - minSpeed,
-                    minLifetime, maxLifetime - minLifetime, start, end, seq};
-    lastStart_ = start;
-    const auto cap = static_cast<size_t>(std::max(maxBursts, 0));
-    if (cap > 0 && pendingHead_ == pending_.size() && (live_ == 0 || slotAlive_.size() == cap)) {
-        // Slotted with nothing noted before it: made in its slot at once, as
-        // the next step would make it (the one it ends is ended first, so
-        // its slot is free); a note would only be written and read back.
-        if (nextSeq_ - firstSeq_ > static_cast<uint32_t>(maxBursts)) EndBefore(nextSeq_ - static_cast<uint32_t>(maxBursts));
-        if (live_ == 0) MakeSlots(e.count);
-        MakeInSlot(e);
-    } else {
-        // Ended notes leave room at the front; squeezed out once they are the
-        // larger part, so many emits between steps keep the list bounded.
-        if (pendingHead_ > 0 && pendingHead_ >= pending_.size() - pendingHead_) {
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingHead_));
-            pendingHead_ = 0;
-        }
-        pending_.push_back(e);
-        if (maxBursts > 0 && nextSeq_ - firstSeq_ > static_cast<uint32_t>(maxBursts))
-            EndBefore(nextSeq_ - static_cast<uint32_t>(maxBursts));
+    // Ended notes leave room at the front; squeezed out once they are the
+    // larger part, so many emits between steps keep the list bounded.
+    if (pendingHead_ > 0 && pendingHead_ >= pending_.size() - pendingHead_) {
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingHead_));
+        pendingHead_ = 0;
     }
+    pending_.push_back({origin, NextDraws(count), count, angleMin, angleMax - angleMin, minSpeed, maxSpeed - minSpeed,
+                        minLifetime, maxLifetime - minLifetime, start, end, seq});
+    lastStart_ = start;
+    if (maxBursts > 0 && nextSeq_ - firstSeq_ > static_cast<uint32_t>(maxBursts))
+        EndBefore(nextSeq_ - static_cast<uint32_t>(maxBursts));
     // New particles sit on their origin: the bounds take in that point.
     const float half = std::max(startSize, endSize) * 0.5f;
     const Rect at0{origin.x - half, origin.y - half, 2 * half, 2 * half};
@@ -182,6 +171,7 @@ void MakeFrom(ParticleBurst::Particle* out, uint32_t j, int n, const ParticleBur
 }  // namespace
 
 void ParticleBurst::MakeAllPending() {
+    const Draws& d = kDrawTable;
     const auto cap = static_cast<size_t>(std::max(maxBursts, 0));
     size_t first = live_;
     if (cap == 0) {
@@ -189,59 +179,45 @@ void ParticleBurst::MakeAllPending() {
         // The store only grows: a reused burst writes its particles straight in.
         if (particles_.size() < live_) particles_.resize(std::max(live_, 2 * particles_.size()));
     } else if (live_ == 0 && pendingHead_ < pending_.size()) {
-        MakeSlots(pending_[pendingHead_].count);
+        // Slots as large as the first burst, all empty: they stay in place,
+        // the store small enough to stay in the first cache level.
+        slotSize_ = static_cast<size_t>(pending_[pendingHead_].count);
+        live_ = cap * slotSize_;
+        particles_.resize(live_);
+        for (Particle& p : particles_) p.age = p.lifetime = 0;
+        slotAlive_.assign(cap, 0);
+        alive_ = 0;
     }
     for (size_t k = pendingHead_; k < pending_.size(); ++k) {
         const Pending& e = pending_[k];
-        if (cap > 0) {
-            MakeInSlot(e);
+        int n = e.count;
+        Particle* out = nullptr;
+        if (cap == 0) {
+            out = particles_.data() + first;
+            first += static_cast<size_t>(n);
+        } else {
+            const size_t slot = e.seq % cap;
+            out = particles_.data() + slot * slotSize_;
+            n = std::min(n, static_cast<int>(slotSize_));
+            for (size_t i = static_cast<size_t>(n); i < slotSize_; ++i) out[i].age = out[i].lifetime = 0;
+            alive_ += static_cast<size_t>(n) - slotAlive_[slot];  // its last burst ended: it was counted off
+            slotAlive_[slot] = static_cast<uint32_t>(n);
+        }
+        const uint32_t start = static_cast<uint32_t>(Mix(e.base)) & (kDraws - 1);
+        if (e.da == 360.0f && e.angleMin == 0.0f && n <= static_cast<int>(kRunOn)) {
+            MakeFrom(out, start, n, e);
             continue;
         }
-        Particle* out = particles_.data() + first;
-        first += static_cast<size_t>(e.count);
-        MakeParticles(out, e.count, e);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t j = (start + static_cast<uint32_t>(i)) & (kDraws - 1);
+            const double a = static_cast<double>(e.angleMin + e.da * d.turn[j]) * (std::numbers::pi / 180.0);
+            const float speed = e.minSpeed + e.ds * d.speed[j];
+            Launch(out[i], e, static_cast<float>(std::cos(a)) * speed, static_cast<float>(std::sin(a)) * speed,
+                   e.minLifetime + e.dl * d.life[j]);
+        }
     }
     pending_.clear();
     pendingHead_ = 0;
-}
-
-void ParticleBurst::MakeSlots(int burstCount) {
-    // Slots as large as the first burst, all empty: they stay in place,
-    // the store small enough to stay in the first cache level.
-    const auto cap = static_cast<size_t>(std::max(maxBursts, 0));
-    slotSize_ = static_cast<size_t>(burstCount);
-    live_ = cap * slotSize_;
-    particles_.resize(live_);
-    for (Particle& p : particles_) p.age = p.lifetime = 0;
-    slotAlive_.assign(cap, 0);
-    alive_ = 0;
-}
-
-void ParticleBurst::MakeInSlot(const Pending& e) {
-    const auto cap = static_cast<size_t>(maxBursts);
-    const size_t slot = e.seq % cap;
-    Particle* out = particles_.data() + slot * slotSize_;
-    const int n = std::min(e.count, static_cast<int>(slotSize_));
-    for (size_t i = static_cast<size_t>(n); i < slotSize_; ++i) out[i].age = out[i].lifetime = 0;
-    alive_ += static_cast<size_t>(n) - slotAlive_[slot];  // its last burst ended: it was counted off
-    slotAlive_[slot] = static_cast<uint32_t>(n);
-    MakeParticles(out, n, e);
-}
-
-void ParticleBurst::MakeParticles(Particle* out, int n, const Pending& e) {
-    const Draws& d = kDrawTable;
-    const uint32_t start = static_cast<uint32_t>(Mix(e.base)) & (kDraws - 1);
-    if (e.da == 360.0f && e.angleMin == 0.0f && n <= static_cast<int>(kRunOn)) {
-        MakeFrom(out, start, n, e);
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        const uint32_t j = (start + static_cast<uint32_t>(i)) & (kDraws - 1);
-        const double a = static_cast<double>(e.angleMin + e.da * d.turn[j]) * (std::numbers::pi / 180.0);
-        const float speed = e.minSpeed + e.ds * d.speed[j];
-        Launch(out[i], e, static_cast<float>(std::cos(a)) * speed, static_cast<float>(std::sin(a)) * speed,
-               e.minLifetime + e.dl * d.life[j]);
-    }
 }
 
 size_t ParticleBurst::ParticleCount() const {

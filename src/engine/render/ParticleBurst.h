@@ -10,9 +10,7 @@
 // its particles are made when it is next simulated or drawn, so a burst
 // cleared or ended before then costs a note, not its particles. With
 // maxBursts set, one renderer carries many small bursts (each in colours of
-// its own) and a new one ends the one emitted maxBursts before it; such a
-// burst, with nothing noted before it, is made in its slot at once (the
-// same particles: the note would only be written and read back).
+// its own) and a new one ends the one emitted maxBursts before it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -94,11 +92,6 @@ public:
 
 private:
     void MakeAllPending();
-    // Slots for bursts of burstCount particles, all empty (with maxBursts).
-    void MakeSlots(int burstCount);
-    // Burst e's particles in its slot (with maxBursts, the slots made).
-    void MakeInSlot(const Pending& e);
-    void MakeParticles(Particle* out, int n, const Pending& e);
     // Ends the bursts emitted before seq (pending, or flying in their slots).
     void EndBefore(uint32_t seq);
     // The first of the next n draws (the state moves past them).
