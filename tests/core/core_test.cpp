@@ -153,6 +153,29 @@ TEST_F(CoreTest, RoutinesWaitAtLeastOneFrameNestAndStopWithTheirOwner) {
     EXPECT_EQ(world.RoutineCount(), 0u);
 }
 
+namespace {
+Routine WaitThenMark(float seconds, int64_t& endFrame) {
+    co_await Wait(seconds);
+    endFrame = Time::frameCount;
+}
+}  // namespace
+
+TEST_F(CoreTest, WaitsTakeTheirFramesAfterHoursOfPlay) {
+    Time::SetFixedDelta(1.0f / 60.0f);
+    auto* host = GameObject::Create("G")->AddComponent<Host>();
+    for (double hours : {0.0, 1.0, 30.0}) {
+        SCOPED_TRACE(hours);
+        Time::Reset();
+        for (int64_t i = 0; i < static_cast<int64_t>(hours * 3600 * 60); ++i) Time::BeginFrame(0);
+        EXPECT_NEAR(Time::timeAsDouble, hours * 3600, hours * 3600 * 1e-6);
+        int64_t endFrame = -1;
+        const int64_t start = Time::frameCount;
+        host->StartRoutine(WaitThenMark(0.4f, endFrame));
+        for (int i = 0; i < 30; ++i) Frame(world, 0);
+        EXPECT_EQ(endFrame - start, 24);  // 0.4 s is 24 steps of 1/60 s at any hour
+    }
+}
+
 TEST_F(CoreTest, EventInvokeToleratesListenersRemovingThemselvesAndOthers) {
     Event<int> ev;
     std::vector<int> got;

@@ -56,7 +56,7 @@ struct App::ScriptState {
     size_t next = 0;
     bool active = false;      // a command is in progress
     int phase = 0;
-    float startTime = 0;
+    double startTime = 0;
     int64_t startFrame = 0;
     Vec2 from, to;
     float duration = 0;
@@ -280,12 +280,12 @@ void App::StepScript() {
     if (!s.active) {
         s.active = true;
         s.phase = 0;
-        s.startTime = Time::time;
+        s.startTime = Time::timeAsDouble;
         s.startFrame = Time::frameCount;
     }
     switch (c.kind) {
         case K::Wait:
-            if (Time::time - s.startTime + 1e-4f >= c.numbers[0]) done();
+            if (Time::timeAsDouble - s.startTime + 1e-4 >= c.numbers[0]) done();
             return;
         case K::Frames:
             if (Time::frameCount - s.startFrame >= static_cast<int64_t>(c.numbers[0])) done();
@@ -325,7 +325,7 @@ void App::StepScript() {
                 s.phase = 1;
                 return;
             }
-            float t = dur <= 0 ? 1.0f : std::min(1.0f, (Time::time - s.startTime) / dur);
+            float t = dur <= 0 ? 1.0f : std::min(1.0f, static_cast<float>(Time::timeAsDouble - s.startTime) / dur);
             hooks::InjectMouseMove(a + (b - a) * t);
             if (s.phase == 1 && t >= 1.0f) {
                 s.phase = 2;  // one frame at the end point before lifting
@@ -341,7 +341,7 @@ void App::StepScript() {
             Vec2 centre = CanvasToScreen({c.numbers[0], c.numbers[1]});
             float scale = c.numbers[2], dur = c.numbers[3];
             float d0 = 120.0f * CanvasScale();
-            float t = dur <= 0 ? 1.0f : std::min(1.0f, (Time::time - s.startTime) / dur);
+            float t = dur <= 0 ? 1.0f : std::min(1.0f, static_cast<float>(Time::timeAsDouble - s.startTime) / dur);
             float d = d0 * (1.0f + (scale - 1.0f) * t);
             if (s.phase == 0) {
                 hooks::InjectTouch(1, 0, centre + Vec2(-d0, 0));

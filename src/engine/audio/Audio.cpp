@@ -121,7 +121,7 @@ void Audio::SetPaused(bool paused) {
     State& s = S();
     if (paused == s.paused) return;
     s.paused = paused;
-    double now = static_cast<double>(Time::unscaledTime);
+    double now = Time::unscaledTimeAsDouble;
     if (paused)
         s.pausedAt = now;
     else
@@ -141,7 +141,7 @@ bool Audio::Paused() { return S().paused; }
 
 double Audio::Clock() {
     const State& s = S();
-    double now = s.paused ? s.pausedAt : static_cast<double>(Time::unscaledTime);
+    double now = s.paused ? s.pausedAt : Time::unscaledTimeAsDouble;
     return now - s.pausedTotal;
 }
 

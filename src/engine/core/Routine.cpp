@@ -23,8 +23,8 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     p.wait = kind;
     p.frame = Time::frameCount;
     switch (kind) {
-        case Routine::WaitKind::Time: p.until = Time::time + seconds; break;
-        case Routine::WaitKind::Realtime: p.until = Time::unscaledTime + seconds; break;
+        case Routine::WaitKind::Time: p.until = Time::timeAsDouble + seconds; break;
+        case Routine::WaitKind::Realtime: p.until = Time::unscaledTimeAsDouble + seconds; break;
         case Routine::WaitKind::Predicate: p.predicate = std::move(predicate); break;
         default: break;
     }

@@ -213,9 +213,9 @@ bool World::StepRoutine(size_t index, bool endOfFrame) {
         switch (p.wait) {
             case Routine::WaitKind::None:
             case Routine::WaitKind::Frame: ready = Time::frameCount > p.frame; break;
-            case Routine::WaitKind::Time: ready = Time::frameCount > p.frame && Time::time >= p.until; break;
+            case Routine::WaitKind::Time: ready = Time::frameCount > p.frame && Time::timeAsDouble >= p.until; break;
             case Routine::WaitKind::Realtime:
-                ready = Time::frameCount > p.frame && Time::unscaledTime >= p.until;
+                ready = Time::frameCount > p.frame && Time::unscaledTimeAsDouble >= p.until;
                 break;
             case Routine::WaitKind::Predicate: ready = !p.predicate || p.predicate(); break;
             case Routine::WaitKind::EndOfFrame: ready = false; break;
