@@ -2,6 +2,7 @@
 // progress string, quad geometry, palette layout and camera fit. Kept free of
 // scene objects so they can be checked on their own.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -119,6 +120,12 @@ CameraFit FitCamera(float canvasHeight, const BottomInfo& info, float boardSize,
 inline float ZoomFraction(float cameraSize, float maxSize, float minSize) {
     if (minSize == maxSize) return 0;
     return (cameraSize - maxSize) / (minSize - maxSize);
+}
+// A zoom held to its limits. For a picture whose whole view is closer than
+// the closest zoom the limits cross; the whole view wins, or clamping flips
+// the size between the two every frame.
+inline float ClampZoom(float size, float minSize, float maxSize) {
+    return std::clamp(size, std::min(minSize, maxSize), maxSize);
 }
 // Highlight colour for a zoom fraction: far colour up to 30 %, close colour at 100 %.
 inline engine::Color HighlightColor(engine::Color far, engine::Color close, float zoom) {

@@ -32,10 +32,7 @@ void CameraZoom::LateUpdate() {
         ZoomVar::zoom = Zoom;
         ZoomVar::zoomMin = ZoomMin;
         ZoomVar::zoomMax = ZoomMax;
-        if (Zoom < ZoomMin)
-            Zoom = ZoomMin;
-        else if (Zoom > ZoomMax)
-            Zoom = ZoomMax;
+        Zoom = board_rules::ClampZoom(Zoom, ZoomMin, ZoomMax);
     }
     SetZoom(Zoom);
 

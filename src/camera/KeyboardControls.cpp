@@ -151,9 +151,8 @@ void KeyboardControls::Pan(Board& b, engine::Vec2 offset) {
 
 void KeyboardControls::ZoomBy(Board& b, float factor) {
     if (!b.boardCam || factor <= 0) return;
-    const float lo = b.minOrthographicSize;
-    const float hi = std::max(lo, b.maxOrthographicSize);
-    const float size = std::clamp(b.boardCam->orthographicSize * factor, lo, hi);
+    const float size = board_rules::ClampZoom(b.boardCam->orthographicSize * factor, b.minOrthographicSize,
+                                              b.maxOrthographicSize);
     b.boardCam->orthographicSize = size;
     // The wheel zoom applies its own value every frame: keep it in step.
     if (b.cameraZoom) b.cameraZoom->Zoom = size;

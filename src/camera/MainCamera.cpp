@@ -92,9 +92,5 @@ void MainCamera::Update() {
 
     float size = mainCamera->orthographicSize;
     size += engine::Time::deltaTime * (previous - current) * (size * 0.125f);
-    if (size < board->minOrthographicSize)
-        size = board->minOrthographicSize;
-    else if (size > board->maxOrthographicSize)
-        size = board->maxOrthographicSize;
-    mainCamera->orthographicSize = size;
+    mainCamera->orthographicSize = board_rules::ClampZoom(size, board->minOrthographicSize, board->maxOrthographicSize);
 }

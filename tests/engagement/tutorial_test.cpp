@@ -94,6 +94,19 @@ TEST_F(TutorialTest, SwipesPageWithinTheFourPagesAndNeverEndIt) {
     ExpectEvents({"tutorial_start", "tutorial_finished"});
 }
 
+// Swipes are measured through the board camera, so it must hold still
+// under the window, also for a picture smaller than the closest zoom.
+TEST_F(TutorialTest, TheBoardCameraHoldsStillUnderIt) {
+    OpenWithTutorial();
+    engine::Camera* cam = engine::Camera::Main();
+    ASSERT_EQ(cam, BoardCam());
+    const float size = cam->orthographicSize;
+    for (int frame = 0; frame < 6; ++frame) {
+        Frames(1);
+        EXPECT_EQ(cam->orthographicSize, size) << "frame " << frame;
+    }
+}
+
 TEST_F(TutorialTest, TheCloseButtonEndsItEarlyEvenOnTheLastPage) {
     OpenWithTutorial();
     for (int i = 0; i < 3; ++i) Next();
