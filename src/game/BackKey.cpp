@@ -20,6 +20,7 @@
 #include "export/KeepWindow.h"
 #include "feedback/MyButton.h"
 #include "feedback/SettingsWindow.h"
+#include "game/GameController.h"
 #include "game/ReplayWindow.h"
 #include "map/BuyMapLevelWindow.h"
 #include "map/CompleteLevelWindow.h"
@@ -34,7 +35,11 @@ struct OpenWindow {
     engine::GameObject* shown = nullptr;  // what the window shows while open (its dim)
     engine::Button* close = nullptr;      // none: only the window's own flow ends it
     std::function<void()> dismiss;        // a panel without a close button: what sends it away
+    engine::Button* main = nullptr;
+    engine::Button* tapOnly = nullptr;
 };
+
+engine::Button* ButtonOf(engine::GameObject* o) { return o ? o->GetComponent<engine::Button>() : nullptr; }
 
 // Every window the home screen can show, open or not, with what closes it.
 template <typename T, typename Open, typename Parts>
@@ -93,6 +98,15 @@ std::vector<OpenWindow> OpenWindows() {
         engine::GameObject* back = w->gameObject()->FindChild("Content/TopRow/backButton");
         return OpenWindow{w->gameObject(), back ? back->GetComponent<engine::Button>() : nullptr};
     });
+    // The completion view: the key leaves the picture as before (its gold paid
+    // once); Enter goes on with Next, or Back for a picture finished before.
+    if (GameController* flow = GameController::instance;
+        flow && active(flow->dialogOverlay) && active(flow->completeDialog)) {
+        OpenWindow view{flow->completeDialog, nullptr, [flow] { flow->OnMainBackClick(true); }};
+        view.main = active(flow->buttonWinLevel) ? ButtonOf(flow->buttonWinLevel) : flow->backFromCompleteLevelButton;
+        view.tapOnly = ButtonOf(flow->completeDialog->FindChild("Picture"));
+        out.push_back(std::move(view));
+    }
     return out;
 }
 
@@ -126,7 +140,7 @@ bool TopOf(std::vector<OpenWindow> open, OpenWindow& out) {
 TopWindow FindTopWindow() {
     OpenWindow top;
     if (!engine::World::Current() || !TopOf(OpenWindows(), top)) return {};
-    return {top.shown, top.close};
+    return {top.shown, top.close, top.main, top.tapOnly};
 }
 
 bool CloseTopWindow() {

@@ -13,6 +13,8 @@ namespace back_key {
 struct TopWindow {
     engine::GameObject* shown = nullptr;  // what the window shows while open; none when no window is
     engine::Button* close = nullptr;      // none: only the window's own flow ends it
+    engine::Button* main = nullptr;       // Enter's button when it is not the largest
+    engine::Button* tapOnly = nullptr;    // answers taps but is no button to keys (a picture)
 };
 // The open window drawn over every other one.
 TopWindow FindTopWindow();

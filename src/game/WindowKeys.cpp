@@ -129,12 +129,14 @@ void WindowKeys::Update() {
         focused = nullptr;
     }
     window_ = engine::Ref<engine::GameObject>(top.shown);
-    const std::vector<engine::Button*> buttons = ButtonsOf(WindowRoot(top));
+    std::vector<engine::Button*> buttons = ButtonsOf(WindowRoot(top));
+    std::erase(buttons, top.tapOnly);
     if (tab) {
         MoveFocus(buttons, Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift));
     } else if (space && focused) {
         Press(focused);
     } else if (enter) {
-        Press(MainButton(buttons, top.close));
+        const bool mainUsable = top.main && std::find(buttons.begin(), buttons.end(), top.main) != buttons.end();
+        Press(mainUsable ? top.main : MainButton(buttons, top.close));
     }
 }

@@ -1,6 +1,7 @@
 // Windows from the keyboard: Enter presses the topmost window's main button
-// (its largest, the close button aside), Tab / Shift+Tab move a ring across
-// its buttons (top to bottom, left to right) and Space presses the ringed one.
+// (the one it names, else its largest, the close button aside), Tab /
+// Shift+Tab move a ring across its buttons (top to bottom, left to right;
+// a tap-only picture left out) and Space presses the ringed one.
 // Escape is the back key's (game/BackKey). On the controllers object.
 #pragma once
 #include <memory>

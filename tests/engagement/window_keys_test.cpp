@@ -3,6 +3,7 @@
 // Tab pages the palette again once the window is gone.
 #include "EngagementFixture.h"
 #include "board/SnapScrollRect.h"
+#include "game/ReplayWindow.h"
 #include "game/WindowKeys.h"
 #include "map/BuyMapLevelWindow.h"
 #include "map/MapController.h"
@@ -22,6 +23,16 @@ protected:
             if (Focused() == target) return true;
         }
         return false;
+    }
+    // A small picture painted to its end, the completion view up.
+    void FinishMade(const std::string& key) {
+        OpenMade(board_kit::MakePicture({"rg", "gr"}), key);
+        for (Tile* t : TheBoard()->tiles) {
+            GameState::selectedNumber = t->number;
+            t->Paint();
+        }
+        Wait(0.4f);
+        ASSERT_TRUE(Shown("canvasMain/dialogOverlay"));
     }
     void ShiftTab() {
         engine::Input::InjectKey(engine::Key::LeftShift, true);
@@ -94,4 +105,37 @@ TEST_F(WindowKeysTest, TheLevelGateLeadsToAPictureWithEnterAndClosesWithTabAndSp
     Run("key return\nframes 3\n");
     EXPECT_EQ(GameState::libraryItemName, "Room_1_1");
     EXPECT_TRUE(Shown("canvasMain"));
+}
+
+TEST_F(WindowKeysTest, TheCompletionViewAnswersKeysLikeAWindow) {
+    const std::string view = "canvasMain/completeDialog/";
+    FinishMade("Room_1_1");
+    // The ring walks the buttons in reading order and never lands on the picture.
+    std::vector<engine::GameObject*> ringed;
+    for (int i = 0; i < 5; ++i) {
+        Run("key tab\n");
+        ringed.push_back(Focused());
+        if (i == 0) ASSERT_TRUE(ringed[0] && ringed[0]->FindChild("FocusRing"));
+    }
+    EXPECT_EQ(ringed[0], Find(view + "Buttons/buttonWinLevel"));
+    EXPECT_EQ(std::count(ringed.begin(), ringed.end(), Find(view + "Picture")), 0);
+
+    // Space presses the ringed button; Escape closes what it opened, then leaves paying once.
+    const int gold = Gold()->GetGold();
+    ASSERT_TRUE(TabTo(view + "replayButton"));
+    Run("key space\nwait 0.4\n");
+    ASSERT_TRUE(Flow()->replayWindow->IsOpen());
+    Run("key escape\nwait 0.4\n");
+    EXPECT_FALSE(Flow()->replayWindow->IsOpen());
+    EXPECT_TRUE(Shown(view + "Picture"));
+    Run("key escape\nframes 2\n");
+    EXPECT_EQ(Gold()->GetGold(), gold + 10);
+    EXPECT_TRUE(Shown("canvasHome"));
+
+    // Enter is Next: +10 once, and the view is left.
+    FinishMade("Room_1_2");
+    Run("key return\nframes 2\nkey return\nframes 2\n");
+    EXPECT_EQ(Gold()->GetGold(), gold + 20);
+    EXPECT_TRUE(Shown("canvasHome"));
+    EXPECT_FALSE(Shown("canvasMain"));
 }
