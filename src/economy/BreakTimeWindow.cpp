@@ -25,6 +25,7 @@ void BreakTimeWindow::Start() {
 }
 
 void BreakTimeWindow::Update() {
+    if (leaving_ && !AdvertOnItsWay()) SlideOut();
     if (!isNeedBreakTime || !timesIsOn) return;
     currentTime -= engine::Time::deltaTime;
     if (currentTime > 0) return;
@@ -45,6 +46,7 @@ void BreakTimeWindow::StopTimer() { timesIsOn = false; }
 void BreakTimeWindow::OpenWindow() {
     RecordStart();
     breakShown_ = true;
+    leaving_ = false;
     if (background) background->SetActive(true);
     if (substrate) {
         engine::Tweens::Kill(substrate);
@@ -78,6 +80,21 @@ void BreakTimeWindow::EndBreak() {
     isFirstShow = true;
     analytics::SendToBoth(event);
     breakShown_ = false;
+    // The advert card takes a moment to come up: the panel stays until it
+    // covers the screen, or the dim would be left alone in between.
+    leaving_ = true;
+    if (!AdvertOnItsWay()) SlideOut();
+}
+
+bool BreakTimeWindow::AdvertOnItsWay() const {
+    if (!AdManager::HasInstance()) return false;
+    const SimulatedAd& ad = AdManager::Instance()->interstitial;
+    return ad.IsShowing() && !ad.IsOnScreen();
+}
+
+void BreakTimeWindow::SlideOut() {
+    leaving_ = false;
+    if (breakShown_) return;  // a new break opened meanwhile
     if (!substrate) {
         if (background) background->SetActive(false);
         return;

@@ -42,7 +42,10 @@ public:
 
 private:
     void EndBreak();
+    bool AdvertOnItsWay() const;
+    void SlideOut();
     void RecordStart();
     bool started_ = false;
     bool breakShown_ = false;
+    bool leaving_ = false;  // the break is over, the panel waits for the advert card
 };

@@ -135,7 +135,8 @@ void MapWindow::ShowAnimScroll(LevelKey keyLevel) {
         StartRoutine(CoStopAnimScroll());
         return;
     }
-    if (maskView) maskView->SetEnabled(false);
+    // The mask stays on: unclipped, the grown map spills over the window and
+    // leaves strips of the home screen at the screen's edges.
     if (scrollRect) {
         scrollRect->StopMovement();
         scrollRect->SetEnabled(false);

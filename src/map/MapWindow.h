@@ -60,7 +60,7 @@ public:
     engine::CanvasGroup* background = nullptr;  // the window's root; shown while open
     std::vector<LevelMapButton*> levelMapButtons;
     engine::GameObject* scrollView = nullptr;  // moved and scaled by the animation
-    engine::Mask* maskView = nullptr;          // clips the map; off during the animation
+    engine::Mask* maskView = nullptr;          // clips the map, the flight too
     engine::ScrollRect* scrollRect = nullptr;  // the player's scrolling; still during the animation
     engine::Button* closeButton = nullptr;
 

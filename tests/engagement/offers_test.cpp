@@ -1,5 +1,7 @@
 // The finish-now offer, the break-time window and the gift window.
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Motion.h"
 #include "EngagementFixture.h"
 
 namespace {
@@ -95,10 +97,52 @@ TEST_F(OffersTest, ABreakCountsDownFourToZeroThenAsksForAnInterstitialAndGrantsT
     EXPECT_EQ(seen, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
     EXPECT_EQ(Gold()->GetGold(), gold + 10);
     ExpectEvents({"show_interstitial", "show_video_ad", "break_time_inter_2"});
-    Wait(0.4f);
+    Wait(1.0f);  // the panel leaves under the advert card
     EXPECT_FALSE(Shown("canvasBreakTime/background"));
     // The next break comes 240 s after this one opened.
     EXPECT_GT(Break()->currentTime, 230);
+}
+
+// From the break's last second until its advert card is up, every frame
+// shows the panel or the card, never the dim alone or the bare board.
+TEST_F(OffersTest, TheBreakPanelStaysUntilItsAdvertCardIsUp) {
+    for (bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduce motion" : "motion");
+        Stop();
+        Start();
+        motion::SetReduced(reduced);
+        FinishNow()->StopTimer();
+        OpenCounting();
+        FinishNow()->timesIsOn = false;
+        AllowInterstitialsNow();
+        Break()->currentTime = 0.1f;
+        Wait(0.2f);
+        ASSERT_TRUE(Shown("canvasBreakTime/background"));
+        Wait(3.5f);
+        ASSERT_EQ(TextOf("canvasBreakTime/substrate/Panel/timerText"), "1");
+        auto* panel = engine::RectTransform::Of(Find("canvasBreakTime/substrate/Panel"));
+        const float screenH = static_cast<float>(app.Device()->Height());
+        int gaps = 0, frame = 0, ended = -1;
+        for (; frame < 180 && !Shown("canvasAdvert/Card"); ++frame) {
+            Frames(1);
+            if (ended < 0 && TextOf("canvasBreakTime/substrate/Panel/timerText") == "0") ended = frame;
+            const engine::Rect r = panel->ScreenRect();
+            const bool panelInView = Shown("canvasBreakTime/background") && r.y >= 0 && r.y + r.h <= screenH;
+            if (!panelInView && !Shown("canvasAdvert/Card")) ++gaps;
+            if (frame == ended + 9) {  // after the count's end, before the card is up
+                std::string error;
+                const std::string dir = std::string(PR_BINARY_DIR) + "/engagement";
+                std::filesystem::create_directories(dir);
+                EXPECT_TRUE(app.SaveScreenshotNow(dir + (reduced ? "/break_end_reduced.png" : "/break_end.png"), &error));
+            }
+        }
+        EXPECT_TRUE(Shown("canvasAdvert/Card"));
+        EXPECT_EQ(gaps, 0) << "frames with neither the panel nor the advert card";
+        Wait(3);  // the quick advert closes by itself
+        EXPECT_FALSE(Shown("canvasAdvert/Card"));
+        EXPECT_FALSE(Shown("canvasBreakTime/background"));
+        motion::SetReduced(false);
+    }
 }
 
 TEST_F(OffersTest, NoBreakWhenTheyAreOffOrNoInterstitialIsLoaded) {

@@ -1,5 +1,8 @@
 // Room scenes: the restore from stored picture states, the reveal with its
 // sparkles, the intros, the map camera and the map window's flight.
+#include <algorithm>
+#include <cstdlib>
+
 #include "LoopFixture.h"
 #include "Maps/FlyingShip.h"
 #include "Maps/LevelBeachClub.h"
@@ -7,6 +10,8 @@
 #include "Maps/RoomScene.h"
 #include "Maps/SeaTownLevel.h"
 #include "camera/Zoom.h"
+#include "engine/assets/Image.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -289,7 +294,6 @@ TEST_F(RoomTest, TheMapFliesToALevelFadesOutAndReportsOnce) {
     auto* first = window->levelMapButtons[0]->gameObject()->GetComponent<engine::Button>();
     EXPECT_FALSE(first->interactable);
     EXPECT_FALSE(window->background->interactable);
-    EXPECT_FALSE(window->maskView->Enabled());
     Wait(1.9f);
     EXPECT_FLOAT_EQ(window->scrollView->transform().LocalScale().x, 1);  // nothing moves for 2 s
     EXPECT_EQ(window->scrollView->transform().LocalPosition().y, start.y);
@@ -314,6 +318,70 @@ TEST_F(RoomTest, TheMapFliesToALevelFadesOutAndReportsOnce) {
     EXPECT_TRUE(log.Contains("Count levelMapButtons 8 != mapDatas.Length 7")) << log.Text();
     EXPECT_EQ(extra->idButton, 42);
     window->levelMapButtons.pop_back();
+}
+
+// The flight stays inside the map window: frame by frame, nothing around
+// the map's viewport differs from the window as the player opened it, so no
+// map spills over it and no strip of the home screen shows beside it.
+TEST_F(RoomTest, TheMapFlightStaysInsideTheWindowAtEveryFrame) {
+    struct Case {
+        int w, h;
+        bool reduced;
+    } cases[] = {{720, 1280, false}, {1280, 720, false}, {540, 1170, false}, {540, 1170, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.reduced ? " reduce motion" : ""));
+        Stop();
+        Start(c.w, c.h);
+        motion::SetReduced(c.reduced);
+        auto* window = Map()->mapWindow;
+        ASSERT_TRUE(window);
+        window->Show();
+        Frames(2);
+        const engine::Image opened = app.Device()->ReadPixels();
+        auto* viewport = engine::RectTransform::Of(Find("canvasMap/background/substrate/Viewport"));
+        ASSERT_TRUE(viewport);
+        // The close button greys out while the map flies, on purpose.
+        const engine::Rect inside = viewport->ScreenRect();
+        const engine::Rect close = engine::RectTransform::Of(window->closeButton->gameObject())->ScreenRect();
+        auto in = [](const engine::Rect& r, int x, int y) {
+            return x >= r.x - 2 && x <= r.x + r.w + 2 && y >= r.y - 2 && y <= r.y + r.h + 2;
+        };
+        auto outside = [&](int x, int y) { return !in(inside, x, y) && !in(close, x, y); };
+        // Sampled pixels around the viewport that changed since the window opened.
+        auto changed = [&] {
+            const engine::Image shot = app.Device()->ReadPixels();
+            int n = 0;
+            for (int y = 0; y < shot.Height(); y += 6)
+                for (int x = 0; x < shot.Width(); x += 6) {
+                    if (!outside(x, y)) continue;
+                    const engine::Color32 a = shot.GetPixel(x, y), b = opened.GetPixel(x, y);
+                    if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++n;
+                }
+            return n;
+        };
+        window->ShowAnimScroll(LevelKey::Room_3);
+        int spilled = 0, frames = 0, worst = 0;
+        bool saved = false;
+        // Up to the fade, which dims the whole window on purpose.
+        while (frames < 600) {
+            Frames(1);
+            if (!window->isAnimating || window->background->alpha < 1) break;
+            ++frames;
+            const int n = changed();
+            if (n > 0) ++spilled;
+            worst = std::max(worst, n);
+            if (!saved && frames >= 180) {  // well into the zoom
+                Screenshot("map_flight_" + std::to_string(c.w) + "x" + std::to_string(c.h) + (c.reduced ? "_reduced" : ""));
+                saved = true;
+            }
+        }
+        EXPECT_EQ(spilled, 0) << "frames with something outside the map window, at worst " << worst << " samples";
+        if (!c.reduced) EXPECT_GT(frames, 230);  // reduce motion goes straight to the fade
+        Wait(1);
+        EXPECT_FALSE(window->isAnimating);
+        EXPECT_FALSE(Shown("canvasMap/background"));
+        motion::SetReduced(false);
+    }
 }
 
 TEST_F(RoomTest, WithReduceMotionTheMapCutsToItsFadeAndARevealFadesWithNoCloseUpOrSparkles) {
