@@ -938,16 +938,14 @@ void Board::DeleteProgress() {
 
 void Board::SavePaintingImage() {
     if (size <= 0) return;
-    // A running booster's tiles are stored as painted: the thumbnail shows them so.
-    std::vector<char> paid(tiles.size(), 0);
-    for (int i : boosterPaid_)
-        if (i >= 0 && static_cast<size_t>(i) < paid.size()) paid[static_cast<size_t>(i)] = 1;
     engine::Image image(size, size);
-    for (const Tile* t : tiles) {
-        const bool painted = t->isPainted || (t->index >= 0 && static_cast<size_t>(t->index) < paid.size() &&
-                                              paid[static_cast<size_t>(t->index)]);
-        image.SetPixel(t->x, size - 1 - t->y, Color32::From(painted ? t->color : t->gray));
-    }
+    for (const Tile* t : tiles) image.SetPixel(t->x, size - 1 - t->y, Color32::From(t->isPainted ? t->color : t->gray));
+    // A running booster's tiles are stored as painted: the thumbnail shows them so.
+    for (int i : boosterPaid_)
+        if (i >= 0 && static_cast<size_t>(i) < tiles.size()) {
+            const Tile* t = tiles[static_cast<size_t>(i)];
+            image.SetPixel(t->x, size - 1 - t->y, Color32::From(t->color));
+        }
     const std::string path = engine::DataFolder::FilePath(GameState::libraryItemName + ".png");
     if (auto result = engine::SavePng(path, image); !result.ok)
         Log::Error("Snapshot " + path + " not written: " + result.error);

@@ -96,7 +96,7 @@ std::vector<OpenWindow> OpenWindows() {
     // The photo editor over the create tab goes back to the tab.
     Collect<CreateManager>(out, [](auto* w) { return w->gameObject()->ActiveInHierarchy(); }, [](auto* w) {
         engine::GameObject* back = w->gameObject()->FindChild("Content/TopRow/backButton");
-        return OpenWindow{w->gameObject(), back ? back->GetComponent<engine::Button>() : nullptr};
+        return OpenWindow{w->gameObject(), ButtonOf(back)};
     });
     // The completion view: the key leaves the picture as before (its gold paid
     // once); Enter goes on with Next, or Back for a picture finished before.
